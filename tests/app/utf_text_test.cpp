@@ -1,0 +1,57 @@
+#include "app/utf_text.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+// U+1F600, four bytes in UTF-8 and a surrogate pair in UTF-16.
+const std::string kEmoji = "\xF0\x9F\x98\x80";
+// U+4E2D, three bytes in UTF-8 and one UTF-16 unit.
+const std::string kZhong = "\xE4\xB8\xAD";
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+TEST(Utf16LeToUtf8, DecodesBasicAndSupplementaryCharacters) {
+    const std::string bytes("A\0\x2D\x4E\x3D\xD8\x00\xDE", 8);
+    EXPECT_EQ(Utf16LeToUtf8(bytes), "A" + kZhong + kEmoji);
+}
+
+TEST(Utf16LeToUtf8, ReplacesUnpairedSurrogatesAndAnOddTrailingByte) {
+    EXPECT_EQ(Utf16LeToUtf8(std::string("\x3D\xD8" "A\0", 4)), kReplacement + "A");
+    EXPECT_EQ(Utf16LeToUtf8(std::string("\x00\xDE", 2)), kReplacement);
+    EXPECT_EQ(Utf16LeToUtf8(std::string("A\0B", 3)), "A" + kReplacement);
+}
+
+TEST(SanitiseUtf8, KeepsValidTextAndReplacesEachInvalidByte) {
+    EXPECT_EQ(SanitiseUtf8("abc" + kZhong + kEmoji), "abc" + kZhong + kEmoji);
+    EXPECT_EQ(SanitiseUtf8("a\xFF" "b"), "a" + kReplacement + "b");
+    // An overlong "/" and an encoded surrogate are not valid UTF-8.
+    EXPECT_EQ(SanitiseUtf8("\xC0\xAF"), kReplacement + kReplacement);
+    EXPECT_EQ(SanitiseUtf8("\xED\xA0\x80"), kReplacement + kReplacement + kReplacement);
+    // A sequence cut off by the end of the text.
+    EXPECT_EQ(SanitiseUtf8("x\xE4\xB8"), "x" + kReplacement + kReplacement);
+}
+
+TEST(Utf16Length, CountsSupplementaryCharactersAsTwoUnits) {
+    EXPECT_EQ(Utf16Length(""), 0u);
+    EXPECT_EQ(Utf16Length("abc"), 3u);
+    EXPECT_EQ(Utf16Length(kZhong + kZhong), 2u);
+    EXPECT_EQ(Utf16Length("a" + kEmoji), 3u);
+}
+
+TEST(CutToUtf16Units, CutsOnCodePointBoundaries) {
+    EXPECT_EQ(CutToUtf16Units("abcdef", 4), "abcd");
+    EXPECT_EQ(CutToUtf16Units("ab", 4), "ab");
+    EXPECT_EQ(CutToUtf16Units(kZhong + kZhong + kZhong, 2), kZhong + kZhong);
+    EXPECT_EQ(CutToUtf16Units("ab" + kEmoji, 4), "ab" + kEmoji);
+}
+
+TEST(CutToUtf16Units, DropsASurrogatePairThatWouldStraddleTheLimit) {
+    EXPECT_EQ(CutToUtf16Units("abc" + kEmoji + "d", 4), "abc");
+    EXPECT_EQ(CutToUtf16Units(kEmoji, 1), "");
+}
+
+}  // namespace
+}  // namespace vantrel
