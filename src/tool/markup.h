@@ -45,7 +45,9 @@ public:
     Markup& operator=(Markup&&) noexcept;
 
     // Replaces the document with `text` and parses it; the cursor returns to
-    // the top level. True when the text is well formed.
+    // the top level. True when the text is well formed. The file encoding
+    // follows the text's declaration (UTF-8 when it names none or one this
+    // class cannot write). Invalid UTF-8 becomes U+FFFD ("conversion_loss").
     bool SetText(std::string_view text);
     // Reads, decodes and parses a file. True only when the file was read and
     // its text is well formed (exactly one root element, no syntax error).
@@ -63,9 +65,13 @@ public:
     bool EnterElement();
     bool LeaveElement();
     // Inserts an empty element after the current one (at the end of the level
-    // when there is none) and makes it current.
+    // when there is none) and makes it current. At the top level it becomes
+    // the root; false when a root exists already, when `name` is not an XML
+    // name, or when the element would lie deeper than kMaxDepth.
     bool AppendElement(std::string_view name);
     // Sets an attribute of the current element, adding it at the end when new.
+    // False without a current element or when `name` is not an XML name.
+    // Null characters in `value` are dropped and invalid UTF-8 becomes U+FFFD.
     bool SetAttribute(std::string_view name, std::string_view value);
     // The unescaped value of an attribute of the current element, or "".
     std::string GetAttribute(std::string_view name) const;
@@ -85,10 +91,12 @@ private:
         std::string value;  // unescaped
     };
     struct Node {
-        enum class Kind { Element, Declaration, Comment, Other } kind = Kind::Element;
-        std::string name;  // element name, or raw text for non-element nodes
+        enum class Kind { Element, Declaration, Comment, Text, CData, Other } kind = Kind::Element;
+        std::string name;  // element name; empty for the other kinds
         std::vector<Attribute> attributes;
-        std::string text;  // unescaped character data directly inside the element
+        // Text: the unescaped character data; CData: the section's content;
+        // Declaration, Comment, Other: the markup exactly as it was read.
+        std::string text;
         int parent = -1;
         int first_child = -1;
         int last_child = -1;
@@ -100,9 +108,23 @@ private:
     friend class Parser;
 
     void Clear();
+    void TakeFrom(Markup& other) noexcept;
+    // Parses valid UTF-8 text without null characters into the node tree.
+    // `pending` is what decoding the text already noted (conversion loss).
+    bool Parse(std::string_view text, Result pending);
+    Node& NodeAt(int index);
+    const Node& NodeAt(int index) const;
     int FirstAt(int parent) const;
+    int LastAt(int parent) const;
+    int DepthOf(int node) const;
+    bool HasTopElement() const;
+    // Inserts `node` among the children of `parent` (the top level for -1)
+    // right after `after`, or first when `after` is -1.
     void LinkAfter(int node, int parent, int after);
-    void Serialise(std::string& out) const;
+    // Writes the document as UTF-8 text; with `refer_beyond_latin1` the
+    // characters above U+00FF in data become character references, so the
+    // text survives conversion to Latin-1.
+    void Serialise(std::string& out, bool refer_beyond_latin1) const;
 
     // Nodes live in one vector and refer to each other by index, so neither
     // building nor destroying a document recurses.
