@@ -355,9 +355,15 @@ void DeviceManager::RefreshReceiverLinks() {
         } else {
             n = entry->device->Read(report.data(), kReceiverReadLength, kReceiverPollWaitMs);
         }
-        if (n < 1 || report[0] != kNotifyLink) continue;
+        if (n < 1 || report[0] != kNotifyLink) {
+            if (IsNotification(report.data(), n)) Keep(*entry->device, report.data(), n);
+            continue;
+        }
         entry->link_state = report[kLinkStatePos] == 1 ? kLinkConnected : kLinkAbsent;
         SetLinkState(entry->device_type, entry->mode, entry->link_state);
+        // A mouse that came back must still be announced to the poll, which
+        // reads its settings back; only the state is taken here.
+        if (entry->link_state == kLinkConnected) Keep(*entry->device, report.data(), n);
     }
 }
 
