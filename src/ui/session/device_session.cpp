@@ -1,0 +1,618 @@
+#include "ui/session/device_session.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/paths.h"
+#include "catalogue/model_profiles.h"
+#include "devices/device_change.h"
+#include "keys/key_function.h"
+#include "keys/macro_encoding.h"
+#include "protocol/command_frame.h"
+#include "protocol/device_commands.h"
+#include "protocol/notifications.h"
+#include "protocol/sensor_table.h"
+#include "tool/numbers.h"
+#include "update/app_download.h"
+#include "update/firmware_update.h"
+#include "update/version_check.h"
+#include "update/versions.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kStartModelType = 101;
+constexpr int kProfileWordText = 61;
+constexpr int kTitleNoMouse = 50;
+constexpr int kTitleWired = 51;
+constexpr int kTitleWireless = 52;
+constexpr int kRestoredProfiles = 5;  // profiles whose assignments restore defaults clears
+constexpr int kLightModes = 6;
+constexpr int kButtonsTab = 1;
+constexpr int kHomeTab = 0;
+constexpr int kMacroLimitText = 386;
+constexpr int kMacroLimitCaption = 355;
+
+// Factory lighting records: a bright, moderate effect in the indicator colours.
+constexpr int kDefaultBrightness = 10;
+constexpr int kDefaultSpeed = 5;
+constexpr int kDefaultLightColours[7] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+DeviceSession::DeviceSession(SessionPaths paths, Language& language, Registry& registry, DataStore& store,
+                             std::unique_ptr<HidBackend> backend, SessionView& view)
+    : paths_(std::move(paths)),
+      language_(language),
+      registry_(registry),
+      store_(store),
+      view_(view),
+      devices_(std::move(backend)),
+      http_(paths_.http_limits) {}
+
+DeviceSession::~DeviceSession() { Stop(); }
+
+void DeviceSession::Start(bool start_up_tasks) {
+    registry_.WriteDeviceType(kStartModelType);
+    catalogue_.Load(ConfigFile(paths_.program_dir), SkinDirectory(paths_.program_dir, paths_.skin_theme),
+                    &devices_);
+    if (start_up_tasks) {
+        AddTask(task::kStartUp);
+        AddTask(task::kFirmwareVersion);
+    }
+    stopping_ = false;
+    CThreadBasic::Start(0, kWorkerIntervalMs, 1);
+}
+
+void DeviceSession::Stop() {
+    stopping_ = true;
+    CThreadBasic::Stop(1000);
+    queue_.Clear();
+}
+
+void DeviceSession::AddTask(int code) { queue_.Add(code); }
+
+bool DeviceSession::WaitIdle(std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!Idle()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        SleepMs(1);
+    }
+    return true;
+}
+
+int DeviceSession::OnDeviceChange(const HotplugEvent& event) {
+    const int code = DeviceChangeTask(event, catalogue_.Modes(), devices_.Backend(), Facts().device_present);
+    if (code != kTaskNone) AddTask(code);
+    return code;
+}
+
+void DeviceSession::SetPendingMacro(int key_code) {
+    std::lock_guard lock(facts_mutex_);
+    pending_macro_key_ = key_code;
+}
+
+void DeviceSession::SetLightMode(int mode) {
+    std::lock_guard lock(facts_mutex_);
+    facts_.light_mode = mode;
+}
+
+void DeviceSession::SetPointerChange(int kind) {
+    std::lock_guard lock(facts_mutex_);
+    pointer_change_ = kind;
+}
+
+void DeviceSession::RequestRestoreDefaults() {
+    {
+        std::lock_guard lock(facts_mutex_);
+        read_types_.clear();
+    }
+    AddTask(task::kRestoreDefaults);
+}
+
+void DeviceSession::SwitchProfile(int profile) {
+    store_.SetActiveProfile(profile);
+    std::string name;
+    store_.GetProfileName(profile, name);
+    {
+        std::lock_guard lock(facts_mutex_);
+        facts_.profile = profile;
+        facts_.profile_name = name;
+    }
+    EnsureLightRecords(profile);
+    Emit(view::ProfileShown{profile, name});
+    AddTask(task::kWriteAll);
+}
+
+DeviceFacts DeviceSession::Facts() const {
+    std::lock_guard lock(facts_mutex_);
+    return facts_;
+}
+
+Descriptor DeviceSession::CurrentDescriptor() const {
+    std::lock_guard lock(facts_mutex_);
+    return descriptor_;
+}
+
+int DeviceSession::Profile() const {
+    std::lock_guard lock(facts_mutex_);
+    return facts_.profile;
+}
+
+std::filesystem::path DeviceSession::DescriptorFile() const {
+    std::lock_guard lock(facts_mutex_);
+    return DescriptorPath(paths_.program_dir, device_attr_);
+}
+
+// ---------------------------------------------------------------------------
+// The worker
+
+void DeviceSession::Run() {
+    // Busy before the take, so no one sees an empty queue and an idle worker
+    // while a task is on its way.
+    busy_ = true;
+    if (auto code = queue_.Take()) {
+        Dispatch(*code);
+        busy_ = false;
+        return;
+    }
+    busy_ = false;
+    if (Facts().device_present) NotificationPoll();
+}
+
+// With nothing queued and no device to poll, the worker sleeps until a task
+// arrives instead of waking every interval.
+void DeviceSession::Idle(int interval_ms) {
+    const bool poll = Facts().device_present;
+    const auto timeout = poll ? std::optional(std::chrono::milliseconds(interval_ms)) : std::nullopt;
+    queue_.WaitForTask(timeout, [this] { return stopping_.load(); });
+}
+
+void DeviceSession::Wake() {
+    queue_.Notify();
+    CThreadBasic::Wake();
+}
+
+void DeviceSession::RunTask(int code) {
+    busy_ = true;
+    Dispatch(code);
+    busy_ = false;
+}
+
+void DeviceSession::Dispatch(int code) {
+    switch (code) {
+        case task::kStartUp: RefreshAndReadBack(true); break;
+        case task::kArrival: SleepMs(1); RefreshAndReadBack(true); break;
+        case task::kRemoval:
+            SleepMs(500);
+            RefreshDeviceList();
+            if (devices_.Selection() > 0 && ReadDeviceSettings(true)) {
+                Emit(view::ReloadPages{});
+                ShowFirmwareVersion();
+            }
+            break;
+        case task::kReselect:
+            Emit(view::ReloadPages{});
+            if (ReadDeviceSettings(true)) {
+                Emit(view::ReloadPages{});
+                ShowFirmwareVersion();
+            }
+            break;
+        case task::kWriteAll: WriteAll(); break;
+        case task::kKeyTable: WriteKeyTable(); break;
+        case task::kLighting: WriteLightingTask(); break;
+        case task::kDpiStages: Checked(WriteDpiStages(devices_, store_, Profile(), Facts().sensor_code)); break;
+        case task::kDpiColours: Checked(WriteDpiColours(devices_, store_, Profile())); break;
+        case task::kReportRate: Checked(WriteReportRate(devices_, store_, Profile())); break;
+        case task::kLiftoffSensor: Checked(WriteLiftoffSensor(devices_, store_, Profile())); break;
+        // The debounce time travels with the power options; sending them at
+        // once lets an edit reach the mouse without waiting for another one.
+        case task::kPowerOptions:
+        case task::kDebounce: Checked(WritePowerOptions(devices_, store_, Profile())); break;
+        case task::kLightingStep:
+            if (auto mode = StepLighting(devices_, store_, Profile())) SetLightMode(*mode);
+            Emit(view::ReloadLightingPage{});
+            break;
+        case task::kDpiReset: ResetDpi(); break;
+        case task::kRestoreDefaults: RestoreDefaults(); break;
+        case task::kPointer: ApplyPointerSettings(); break;
+        case task::kFirmwareVersion: ReadFirmwareVersionTask(); break;
+        case task::kVersionCheck:
+            CheckApplicationVersion();
+            CheckFirmwareVersion();
+            break;
+        case task::kDownloadApplication: DownloadApplicationTask(); break;
+        case task::kFirmwareUpdate:
+            FirmwareUpdateTask();
+            SleepMs(100);
+            Emit(view::CloseWaitDialog{});
+            SleepMs(100);
+            break;
+        default: break;  // codes without a routine are taken off the queue and do nothing
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Discovery and read-back
+
+void DeviceSession::RegisterModels() { catalogue_.RegisterWith(devices_); }
+
+void DeviceSession::RefreshAndReadBack(bool online_check) {
+    // RefreshDeviceList reopens the devices itself, so one enumeration
+    // serves: a second one would identify every mouse twice.
+    RegisterModels();
+    RefreshDeviceList();
+    Emit(view::ReloadPages{});
+    if (!ReadDeviceSettings(true)) return;
+    Emit(view::ReloadPages{});
+    ShowFirmwareVersion();
+    if (online_check) CheckFirmwareVersion();
+}
+
+void DeviceSession::RefreshDeviceList() {
+    const int saved = registry_.ReadDeviceType();
+    devices_.ReopenDevices();
+    devices_.SelectDevice(0);
+    const std::vector<const DeviceEntry*> entries = devices_.SelectedEntries();
+    devices_.SelectDevice(saved);
+
+    Emit(view::ClearDeviceStates{});
+    int first_type = 0;
+    bool saved_present = false;
+    for (const DeviceEntry* entry : entries) {
+        if (entry->device_type <= 0) continue;
+        if (first_type == 0) first_type = entry->device_type;
+        saved_present = saved_present || entry->device_type == saved;
+        Emit(view::DeviceState{entry->device_type, entry->mode, entry->link_state});
+        Emit(view::DeviceVersion{entry->device_type, entry->release});
+    }
+    if (first_type != 0) {
+        const int selected = saved_present ? saved : first_type;
+        devices_.SelectDevice(selected);
+        registry_.WriteDeviceType(selected);
+        Emit(view::DeviceSelected{selected});
+        LoadModel(selected);
+    }
+
+    const bool present = !entries.empty();
+    {
+        std::lock_guard lock(facts_mutex_);
+        facts_.device_present = present;
+        facts_.device_connected = first_type != 0 && devices_.GetCurrentDevice() != nullptr;
+    }
+    if (present) {
+        const int kind = devices_.GetSelectionKind();
+        Emit(view::Title{kind == 1 ? kTitleWireless : kTitleWired});
+        Emit(view::ShowScreen{devices_.GetCurrentDevice() ? view::Screen::DevicePages
+                                                          : view::Screen::ReceiverWithoutMouse});
+    } else {
+        Emit(view::ShowScreen{view::Screen::NoDevice});
+    }
+}
+
+void DeviceSession::LoadModel(int device_type) {
+    const DeviceModelEntry* model = catalogue_.FindModel(device_type);
+    const std::string attr = model ? model->device_attr : std::string();
+    Descriptor descriptor = CurrentDescriptor();
+    LoadDescriptor(DescriptorPath(paths_.program_dir, attr), descriptor);
+    const ActiveProfile active =
+        OpenModelProfiles(store_, paths_.data_folder, paths_.program_dir, attr, language_.Text(kProfileWordText));
+    {
+        std::lock_guard lock(facts_mutex_);
+        descriptor_ = descriptor;
+        device_attr_ = attr;
+        facts_.device_type = device_type;
+        facts_.profile = active.id;
+        facts_.profile_name = active.name;
+    }
+    if (active.id > 0) EnsureLightRecords(active.id);
+    SetLightMode(store_.GetActiveLightMode(active.id));
+    Emit(view::ModelLoaded{device_type});
+    Emit(view::ProfileShown{active.id, active.name});
+}
+
+void DeviceSession::EnsureLightRecords(int profile) {
+    if (profile <= 0 || store_.CountLights(profile) > 0) return;
+    for (int mode = 0; mode < kLightModes; ++mode) {
+        LightRecord record;
+        record.profile = profile;
+        record.mode = mode;
+        record.brightness = kDefaultBrightness;
+        record.speed = kDefaultSpeed;
+        for (int i = 0; i < 7; ++i) record.color_value[i] = kDefaultLightColours[i];
+        store_.AddLight(record);
+    }
+    store_.SetActiveLightMode(profile, SettingNumber(store_, profile, "lightmode"));
+}
+
+bool DeviceSession::ReadDeviceSettings(bool refresh_form) {
+    const int selection = devices_.Selection();
+    if (refresh_form) {
+        const DeviceFacts previous = Facts();
+        {
+            std::lock_guard lock(facts_mutex_);
+            facts_.radio_link = 0;
+        }
+        Emit(view::Battery{previous.battery_second, 100});
+        Emit(view::DeviceBattery{selection, previous.battery_first, 100});
+    }
+    ReportBuffer buffer{};
+    const bool answered = devices_.QueryDeviceInfo(buffer, nullptr);
+    if (const auto parsed = answered ? ParseDeviceInfo(buffer) : std::nullopt) {
+        const DeviceInfo& info = *parsed;
+        const SensorRow& sensor = SensorFor(info.sensor_code);
+        {
+            std::lock_guard lock(facts_mutex_);
+            facts_.info_value = info.value;
+            facts_.sensor_code = info.sensor_code;
+            facts_.dpi_step = sensor.step;
+            facts_.dpi_highest = sensor.highest_dpi;
+            facts_.rate_choices = ReportRateChoiceCount(info.rate_capability);
+            facts_.battery_first = info.battery_first;
+            facts_.battery_second = info.battery_second;
+            facts_.radio_link = info.radio_link;
+        }
+        Emit(view::Battery{info.battery_second, info.battery_first});
+        Emit(view::DeviceBattery{selection, info.battery_first, info.battery_second});
+    }
+    if (Facts().radio_link == 0) {
+        LinkCheck();
+        return false;
+    }
+    {
+        std::lock_guard lock(facts_mutex_);
+        facts_.device_connected = true;
+        if (!read_types_.insert(selection).second) return true;
+    }
+    if (auto mode = ReadBackSettings(devices_, store_, Profile(), Facts().sensor_code)) SetLightMode(*mode);
+    if (refresh_form && devices_.GetSelectionKind() == 1) {
+        if (auto version = ReadFirmwareVersion(devices_)) {
+            std::lock_guard lock(facts_mutex_);
+            facts_.firmware_version = *version;
+        }
+    }
+    return true;
+}
+
+void DeviceSession::ShowFirmwareVersion() { Emit(view::FirmwareVersion{Facts().firmware_version}); }
+
+void DeviceSession::ReadFirmwareVersionTask() {
+    if (auto version = ReadFirmwareVersion(devices_)) {
+        {
+            std::lock_guard lock(facts_mutex_);
+            facts_.firmware_version = *version;
+        }
+        ShowFirmwareVersion();
+    }
+}
+
+void DeviceSession::LinkCheck() {
+    if (devices_.GetSelectionKind() != 1) return;
+    Emit(view::ClosePopups{});
+    Emit(view::DeviceState{devices_.Selection(), 1, 1});
+    if (!page_shown_) {
+        Emit(view::Title{kTitleWireless});
+        Emit(view::DeviceState{kStartModelType, 1, 1});
+        page_shown_ = true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Notifications
+
+void DeviceSession::NotificationPoll() {
+    ReportBuffer buffer{};
+    int type = 0;
+    devices_.ReadNotification(buffer, buffer.size(), type,
+                              [this] { return !queue_.Empty() || stopping_.load(); });
+    const Notification note = ParseNotification(buffer);
+    if (note.kind == NotificationKind::kNone) return;
+    // Handling a report is work like a task: whoever waits for an idle
+    // worker waits for it too.
+    busy_ = true;
+    if (note.kind == NotificationKind::kDpiChange) {
+        HandleDpiReport(note.dpi_count, note.dpi_index);
+    } else if (note.kind == NotificationKind::kRadioLink) {
+        HandleLinkReport(type, note.connected);
+        if (note.battery_shown) Emit(view::Battery{note.battery_first, note.battery_second});
+    }
+    busy_ = false;
+}
+
+void DeviceSession::HandleDpiReport(int count, int index) {
+    const int profile = Profile();
+    if (count != shown_dpi_count_) {
+        shown_dpi_count_ = count;
+        store_.SetSetting(profile, "dpi_count", FormatDecimal(count));
+        Emit(view::DpiCount{count});
+        Emit(view::ReloadDpiPage{});
+    }
+    if (index != shown_dpi_index_) {
+        shown_dpi_index_ = index;
+        store_.SetSetting(profile, "dpi_index", FormatDecimal(index));
+        const int dpi = SettingNumber(store_, profile, "dpi_group" + std::to_string(index) + "_value");
+        const int sensor = Facts().sensor_code;
+        Emit(view::DpiStage{index, dpi, DpiToSlider(sensor, dpi)});
+        if (CurrentDescriptor().show_dpitips) Emit(view::DpiPopup{dpi});
+    }
+}
+
+void DeviceSession::HandleLinkReport(int device_type, bool connected) {
+    Emit(view::ClosePopups{});
+    const int kind = devices_.GetSelectionKind();
+    if (connected) {
+        page_shown_ = true;
+        Emit(view::ShowScreen{view::Screen::DevicePages});
+        Emit(view::Title{kind == 1 ? kTitleWireless : kTitleWired});
+        const int mode = kind == 1 ? 1 : 0;
+        Emit(view::DeviceState{device_type, mode, 1});
+        devices_.SetLinkState(device_type, mode, kLinkConnected);
+        {
+            std::lock_guard lock(facts_mutex_);
+            facts_.device_connected = true;
+        }
+        Emit(view::SelectTab{kButtonsTab});
+        Emit(view::ReloadPages{});
+        if (ReadDeviceSettings(false)) Emit(view::ReloadPages{});
+        return;
+    }
+    page_shown_ = false;
+    {
+        std::lock_guard lock(facts_mutex_);
+        facts_.device_connected = false;
+    }
+    Emit(view::Title{kTitleNoMouse});
+    Emit(view::SelectTab{kHomeTab});
+    Emit(view::ShowScreen{view::Screen::ReceiverWithoutMouse});
+    Emit(view::DeviceState{device_type, 1, 0});
+    devices_.SetLinkState(device_type, 1, kLinkLost);
+    devices_.RefreshReceiverLinks();
+    Emit(view::StopRecording{});
+    Emit(view::DeviceGroupVisible{!devices_.ConnectedEntries().empty()});
+}
+
+// ---------------------------------------------------------------------------
+// Writes
+
+bool DeviceSession::Checked(bool ok) {
+    if (!ok) LinkCheck();
+    return ok;
+}
+
+void DeviceSession::WriteKeyTable() {
+    const int profile = Profile();
+    int pending = -1;
+    {
+        std::lock_guard lock(facts_mutex_);
+        std::swap(pending, pending_macro_key_);
+    }
+    KeyAssignment row;
+    if (pending >= 0 && store_.GetKeyAssignment(profile, 0, pending, row) && row.macro_type == 4) {
+        std::vector<std::uint8_t> bytes;
+        EncodeMacro(store_, row.macro_value, bytes);
+        std::vector<MacroEvent> events(bytes.size() / kMacroEventBytes);
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            std::copy_n(bytes.begin() + static_cast<long>(i * kMacroEventBytes), kMacroEventBytes, events[i].begin());
+        }
+        std::string error;
+        if (!WriteMacro(devices_, static_cast<std::uint8_t>(pending), events, &error) && !error.empty()) {
+            Emit(view::Message{kMacroLimitText, kMacroLimitCaption, error});
+        }
+    }
+    Checked(vantrel::WriteKeyTable(devices_, BuildKeyTable(store_, profile)));
+}
+
+void DeviceSession::WriteLightingTask() {
+    const int profile = Profile();
+    EnsureLightRecords(profile);
+    Checked(WriteLighting(devices_, store_, profile, Facts().light_mode));
+}
+
+void DeviceSession::WriteAll() {
+    Emit(view::ReloadPages{});
+    const int profile = Profile();
+    const int sensor = Facts().sensor_code;
+    WriteKeyTable();
+    if (CurrentDescriptor().light_page) WriteLightingTask();
+    Checked(WriteDpiStages(devices_, store_, profile, sensor));
+    Checked(WriteDpiColours(devices_, store_, profile));
+    Checked(WriteReportRate(devices_, store_, profile));
+    Checked(WriteLiftoffSensor(devices_, store_, profile));
+    Checked(WritePowerOptions(devices_, store_, profile));
+}
+
+void DeviceSession::ApplyPointerSettings() {
+    // Filled in with the pointer-settings backend.
+}
+
+void DeviceSession::ResetDpi() {
+    const int profile = Profile();
+    ReadDpiDefaults(DescriptorFile(), store_, profile, true);
+    Emit(view::ReloadDpiPage{});
+    Checked(WriteDpiStages(devices_, store_, profile, Facts().sensor_code));
+    Checked(WriteDpiColours(devices_, store_, profile));
+}
+
+void DeviceSession::RestoreDefaults() {
+    SendRestoreDefaults(devices_);
+    for (int profile = 1; profile <= kRestoredProfiles; ++profile) store_.DeleteKeyAssignments(profile);
+    const int profile = Profile();
+    std::string name;
+    store_.GetProfileName(profile, name);
+    Emit(view::ProfileShown{profile, name});
+    Emit(view::ReloadPages{});
+    if (auto rate = ReadDpiDefaults(DescriptorFile(), store_, profile, false)) {
+        std::lock_guard lock(facts_mutex_);
+        facts_.report_rate = *rate;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Updates
+
+void DeviceSession::CheckFirmwareVersion() {
+    const DeviceFacts facts = Facts();
+    {
+        std::lock_guard lock(facts_mutex_);
+        facts_.server_firmware_version.clear();
+    }
+    const auto offer = vantrel::CheckFirmwareVersion(http_, CurrentDescriptor().firmware_url,
+                                                     facts.firmware_version, language_);
+    if (!offer) return;
+    {
+        std::lock_guard lock(facts_mutex_);
+        facts_.server_firmware_version = offer->server_version;
+        facts_.firmware_status = offer->status;
+    }
+    Emit(view::VersionStatus{2, offer->status, offer->label});
+    if (offer->status == kVersionNewer) Emit(view::UpdateOffer{2});
+}
+
+void DeviceSession::CheckApplicationVersion() {
+    {
+        std::lock_guard lock(facts_mutex_);
+        facts_.server_app_version.clear();
+    }
+    const auto offer =
+        vantrel::CheckApplicationVersion(http_, catalogue_.Links().upgrade, catalogue_.Links().version, language_);
+    if (!offer) return;
+    {
+        std::lock_guard lock(facts_mutex_);
+        facts_.server_app_version = offer->server_version;
+        facts_.app_status = offer->status;
+    }
+    Emit(view::VersionStatus{1, offer->status, offer->label});
+    if (offer->status == kVersionNewer) Emit(view::UpdateOffer{1});
+}
+
+void DeviceSession::DownloadApplicationTask() {
+    const std::string version = Facts().server_app_version;
+    if (version.empty()) return;
+    const auto setup = DownloadApplication(http_, catalogue_.Links().upgrade, version,
+                                           paths_.data_folder / "temp",
+                                           [this](int percent) { Emit(view::DownloadProgress{percent}); });
+    if (setup) Emit(view::LaunchSetup{*setup});
+}
+
+void DeviceSession::FirmwareUpdateTask() {
+    FirmwareSource source;
+    source.firmware_base = CurrentDescriptor().firmware_url;
+    source.server_version = Facts().server_firmware_version;
+    source.temp_folder = paths_.data_folder / "temp";
+    const FirmwareUpdateResult result = RunFirmwareUpdate(
+        http_, devices_, source, [this](int text, int percent) { Emit(view::FirmwareProgress{text, percent}); },
+        [this](int percent) { Emit(view::DownloadProgress{percent}); });
+    if (!result.Ok() && !result.detail.empty()) Emit(view::Message{kTextFirmwareUpdateFailed, 551, result.detail});
+}
+
+bool DeviceSession::UpdateFirmwareFromFile(const std::filesystem::path& image) {
+    const FirmwareUpdateResult result = UpdateFirmwareFromImage(
+        devices_, image, [this](int text, int percent) { Emit(view::FirmwareProgress{text, percent}); });
+    if (!result.Ok()) Emit(view::Message{kTextFirmwareUpdateFailed, 551, result.detail});
+    return result.Ok();
+}
+
+}  // namespace vantrel

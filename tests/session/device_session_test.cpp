@@ -1,0 +1,205 @@
+#include "ui/session/device_session.h"
+
+#include <gtest/gtest.h>
+
+#include "devices/hotplug_watcher.h"
+#include "protocol/sensor_table.h"
+#include "support/session_fixture.h"
+
+namespace vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::CommandCount;
+using test::JsonNumber;
+using test::JsonNumbers;
+using test::JsonString;
+using test::SessionFixture;
+
+TEST(DeviceSession, StartUpIdentifiesTheMouseAndReadsItsSettingsBack) {
+    SessionFixture f;
+    ASSERT_TRUE(f.started);
+    ASSERT_TRUE(f.StartAndSettle());
+    const DeviceFacts facts = f.session->Facts();
+    EXPECT_EQ(facts.device_type, 101);
+    EXPECT_TRUE(facts.device_present);
+    EXPECT_TRUE(facts.device_connected);
+    EXPECT_EQ(facts.profile, 1);
+    EXPECT_EQ(facts.profile_name, "Profile 1");
+    EXPECT_EQ(facts.sensor_code, 0x95);
+    EXPECT_EQ(facts.rate_choices, 7) << "the preset can do 8000 Hz";
+    EXPECT_EQ(facts.firmware_version, "105");
+
+    const std::string state = f.State();
+    for (int code : {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x20}) {
+        EXPECT_GE(CommandCount(state, code), 1) << "command " << code << " was never sent";
+    }
+    // What the mouse holds is now in the store, converted for its sensor.
+    const std::vector<long> registers = JsonNumbers(state, "registers");
+    ASSERT_EQ(registers.size(), 6u);
+    EXPECT_EQ(f.Setting("dpi_group1_value"), std::to_string(RegisterToDpi(0x95, static_cast<int>(registers[1]))));
+    EXPECT_EQ(f.Setting("report_rate"), std::to_string(JsonNumber(state, "report_rate")));
+    EXPECT_TRUE(f.view.WaitFor<view::ModelLoaded>([](const auto& e) { return e.device_type == 101; }, 1s));
+    EXPECT_TRUE(f.view.WaitFor<view::ShowScreen>([](const auto& e) { return e.screen == view::Screen::DevicePages; }, 1s));
+}
+
+TEST(DeviceSession, ADpiEditReachesTheMouseInItsSensorEncoding) {
+    SessionFixture f;
+    ASSERT_TRUE(f.StartAndSettle());
+    const int profile = f.session->Facts().profile;
+    f.store.SetSetting(profile, "dpi_group0_value", "1600");
+    f.store.SetSetting(profile, "dpi_group2_value", "99999");
+    ASSERT_TRUE(f.RunAndSettle(task::kDpiStages));
+    const std::vector<long> registers = JsonNumbers(f.State(), "registers");
+    ASSERT_EQ(registers.size(), 6u);
+    EXPECT_EQ(registers[0], DpiToRegister(0x95, 1600));
+    EXPECT_EQ(registers[2], DpiToRegister(0x95, 26000)) << "a value above the sensor's range goes as its highest";
+}
+
+TEST(DeviceSession, EveryWriteTaskSendsItsCommand) {
+    SessionFixture f;
+    ASSERT_TRUE(f.StartAndSettle());
+    const struct {
+        int task;
+        int command;
+    } kTasks[] = {{task::kKeyTable, 0x09},    {task::kLighting, 0x05},       {task::kDpiColours, 0x04},
+                  {task::kReportRate, 0x02},  {task::kLiftoffSensor, 0x06},  {task::kPowerOptions, 0x07},
+                  {task::kDebounce, 0x07},    {task::kLightingStep, 0x0E},   {task::kDpiReset, 0x03}};
+    for (const auto& t : kTasks) {
+        const long before = CommandCount(f.State(), t.command);
+        ASSERT_TRUE(f.RunAndSettle(t.task));
+        EXPECT_EQ(CommandCount(f.State(), t.command), before + 1) << "task " << t.task;
+    }
+}
+
+TEST(DeviceSession, WriteAllSendsTheWholeProfile) {
+    SessionFixture f;
+    ASSERT_TRUE(f.StartAndSettle());
+    const int profile = f.session->Facts().profile;
+    f.store.SetSetting(profile, "report_rate", "4");
+    f.store.SetSetting(profile, "button_respondtime", "12");
+    const std::string before = f.State();
+    ASSERT_TRUE(f.RunAndSettle(task::kWriteAll));
+    const std::string after = f.State();
+    for (int code : {0x09, 0x05, 0x03, 0x04, 0x02, 0x06, 0x07}) {
+        EXPECT_EQ(CommandCount(after, code), CommandCount(before, code) + 1) << "command " << code;
+    }
+    EXPECT_EQ(JsonNumber(after, "report_rate"), 4);
+    EXPECT_EQ(JsonNumbers(after, "power").at(3), 12);
+}
+
+TEST(DeviceSession, TheMousesDpiButtonUpdatesTheStoreAndTheSlider) {
+    SessionFixture f;
+    ASSERT_TRUE(f.StartAndSettle());
+    ASSERT_TRUE(f.mouse->DpiButton(3));
+    ASSERT_TRUE(f.view.WaitFor<view::DpiStage>([](const auto& e) { return e.index == 3; }));
+    EXPECT_EQ(f.Setting("dpi_index"), "3");
+    const auto stages = f.view.All<view::DpiStage>();
+    const int dpi = std::stoi(f.Setting("dpi_group3_value"));
+    EXPECT_EQ(stages.back().dpi, dpi);
+    EXPECT_EQ(stages.back().slider, DpiToSlider(0x95, dpi));
+}
+
+TEST(DeviceSession, AnEditDoesNotWaitBehindTheNotificationPoll) {
+    SessionFixture f;
+    ASSERT_TRUE(f.StartAndSettle());
+    const long before = CommandCount(f.State(), 0x02);
+    const auto queued = std::chrono::steady_clock::now();
+    f.session->AddTask(task::kReportRate);
+    while (CommandCount(f.State(), 0x02) == before && std::chrono::steady_clock::now() - queued < 5s) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - queued, 90ms) << "the 100 ms poll must end when a task is queued";
+}
+
+TEST(DeviceSession, LinkLossShowsTheReceiverViewAndTheReturnReadsBack) {
+    SessionFixture f(101, emu::LinkMode::kReceiver);
+    ASSERT_TRUE(f.StartAndSettle());
+    EXPECT_TRUE(f.session->Facts().device_connected);
+    f.view.Clear();
+    ASSERT_TRUE(f.mouse->SetLink(false));
+    ASSERT_TRUE(f.view.WaitFor<view::ShowScreen>(
+        [](const auto& e) { return e.screen == view::Screen::ReceiverWithoutMouse; }));
+    EXPECT_TRUE(f.view.WaitFor<view::Title>([](const auto& e) { return e.text_id == 50; }, 1s));
+    EXPECT_FALSE(f.session->Facts().device_connected);
+
+    ASSERT_TRUE(f.mouse->SetLink(true));
+    ASSERT_TRUE(f.view.WaitFor<view::Title>([](const auto& e) { return e.text_id == 52; }));
+    ASSERT_TRUE(f.view.WaitFor<view::ShowScreen>([](const auto& e) { return e.screen == view::Screen::DevicePages; }));
+    ASSERT_TRUE(f.session->WaitIdle(5s));
+    EXPECT_TRUE(f.session->Facts().device_connected);
+    f.store.SetSetting(f.session->Facts().profile, "report_rate", "2");
+    ASSERT_TRUE(f.RunAndSettle(task::kReportRate));
+    EXPECT_EQ(JsonNumber(f.State(), "report_rate"), 2) << "commands reach the mouse again";
+}
+
+TEST(DeviceSession, HotPlugRemovalAndArrivalRefreshTheDeviceList) {
+    SessionFixture f;
+    ASSERT_TRUE(f.StartAndSettle());
+    auto watcher = StartHotplugWatcher(f.emulator_dir(), [&](const HotplugEvent& e) { f.session->OnDeviceChange(e); });
+    ASSERT_NE(watcher, nullptr);
+    f.view.Clear();
+    ASSERT_TRUE(f.mouse->Unplug());
+    ASSERT_TRUE(f.view.WaitFor<view::ShowScreen>([](const auto& e) { return e.screen == view::Screen::NoDevice; }));
+    ASSERT_TRUE(f.session->WaitIdle(5s));
+    EXPECT_FALSE(f.session->Facts().device_present);
+
+    f.view.Clear();
+    ASSERT_TRUE(f.mouse->Plug());
+    ASSERT_TRUE(f.view.WaitFor<view::ShowScreen>([](const auto& e) { return e.screen == view::Screen::DevicePages; }));
+    ASSERT_TRUE(f.session->WaitIdle(5s));
+    EXPECT_TRUE(f.session->Facts().device_present);
+}
+
+TEST(DeviceSession, AFailingMouseKeepsTheStoredValueAndRunsTheLinkCheck) {
+    SessionFixture f(101, emu::LinkMode::kReceiver);
+    ASSERT_TRUE(f.StartAndSettle());
+    const int profile = f.session->Facts().profile;
+    ASSERT_TRUE(f.mouse->SetFault(emu::Fault{emu::FaultKind::kSilent, 0}));
+    f.view.Clear();
+    f.store.SetSetting(profile, "report_rate", "8");
+    ASSERT_TRUE(f.RunAndSettle(task::kReportRate));
+    EXPECT_FALSE(f.view.All<view::ClosePopups>().empty()) << "the link check closes the pop-ups";
+    EXPECT_EQ(f.Setting("report_rate"), "8");
+    ASSERT_TRUE(f.mouse->SetFault(emu::Fault{}));
+    ASSERT_TRUE(f.RunAndSettle(task::kWriteAll));
+    EXPECT_EQ(JsonNumber(f.State(), "report_rate"), 8) << "the next full write sends it again";
+}
+
+TEST(DeviceSession, RestoreDefaultsClearsAssignmentsAndAsksTheMouseToo) {
+    SessionFixture f;
+    ASSERT_TRUE(f.StartAndSettle());
+    KeyAssignment row;
+    row.profile = f.session->Facts().profile;
+    row.key_code = 2;
+    row.macro_type = 3;
+    row.macro_value = 1;
+    ASSERT_GT(f.store.SetKeyAssignment(row), 0);
+    f.session->RequestRestoreDefaults();
+    ASSERT_TRUE(f.session->WaitIdle(10s));
+    KeyAssignment read;
+    EXPECT_FALSE(f.store.GetKeyAssignment(row.profile, 0, 2, read));
+    EXPECT_EQ(CommandCount(f.State(), 0x0F), 1);
+}
+
+TEST(DeviceSession, CodesWithoutARoutineAreTakenOffTheQueue) {
+    SessionFixture f;
+    ASSERT_TRUE(f.StartAndSettle());
+    const std::string before = f.State();
+    for (int code : {0, 7, 15, 16, 19, 21, 25, 28, 1000}) f.session->AddTask(code);
+    ASSERT_TRUE(f.session->WaitIdle(5s));
+    EXPECT_EQ(f.session->QueuedTasks(), 0u);
+    EXPECT_EQ(CommandCount(f.State(), 0x10), CommandCount(before, 0x10));
+}
+
+TEST(DeviceSession, WithoutAMouseTheNoDeviceScreenShows) {
+    SessionFixture f;
+    f.mouse->Stop();
+    ASSERT_TRUE(f.StartAndSettle());
+    EXPECT_FALSE(f.session->Facts().device_present);
+    EXPECT_FALSE(f.view.All<view::ShowScreen>().empty());
+    EXPECT_EQ(f.view.All<view::ShowScreen>().back().screen, view::Screen::NoDevice);
+}
+
+}  // namespace
+}  // namespace vantrel
