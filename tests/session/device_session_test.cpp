@@ -203,3 +203,31 @@ TEST(DeviceSession, WithoutAMouseTheNoDeviceScreenShows) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(DeviceSession, PointerTaskAppliesTheStoredSpeedAndDoubleClickThroughGsettings) {
+    test::TempDir desktop;
+    test::ScopedEnv backend("GSETTINGS_BACKEND", "keyfile");
+    test::ScopedEnv config("XDG_CONFIG_HOME", (desktop.path() / "config").c_str());
+    if (!PointerSettings().Available()) GTEST_SKIP() << "gsettings or its mouse schema is not installed";
+    test::SessionFixture f;
+    ASSERT_TRUE(f.StartAndSettle());
+    const int profile = f.session->Facts().profile;
+    f.store.SetSetting(profile, "mouse_speed", "15");
+    f.store.SetSetting(profile, "doubleclick_time", "340");
+    f.session->SetPointerChange(kPointerSpeed);
+    ASSERT_TRUE(f.RunAndSettle(task::kPointer));
+    f.session->SetPointerChange(kPointerDoubleClick);
+    ASSERT_TRUE(f.RunAndSettle(task::kPointer));
+    PointerSettings reader;
+    int speed = 0, double_click = 0;
+    ASSERT_TRUE(reader.ReadSpeed(speed));
+    ASSERT_TRUE(reader.ReadDoubleClickTime(double_click));
+    EXPECT_EQ(speed, 15);
+    EXPECT_EQ(double_click, 340);
+}
+
+}  // namespace
+}  // namespace vantrel

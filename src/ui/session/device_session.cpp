@@ -524,9 +524,26 @@ void DeviceSession::WriteAll() {
     Checked(WritePowerOptions(devices_, store_, profile));
 }
 
+// The desktop's pointer options, from the values the pointer page stored
+// for the current profile; which one changed says the page.
 void DeviceSession::ApplyPointerSettings() {
-    // Filled in with the pointer-settings backend.
+    const int profile = Profile();
+    int kind = 0;
+    {
+        std::lock_guard lock(facts_mutex_);
+        kind = pointer_change_;
+    }
+    switch (kind) {
+        case kPointerSpeed: pointer_.ApplySpeed(SettingNumber(store_, profile, "mouse_speed", 10)); break;
+        case kPointerWheelLines: pointer_.ApplyWheelLines(SettingNumber(store_, profile, "wheel_scrolllines", 3)); break;
+        case kPointerDoubleClick:
+            pointer_.ApplyDoubleClickTime(SettingNumber(store_, profile, "doubleclick_time", 550));
+            break;
+        default: break;
+    }
 }
+
+void DeviceSession::ApplyPointerPrecision(bool enhanced) { pointer_.ApplyPrecision(enhanced); }
 
 void DeviceSession::ResetDpi() {
     const int profile = Profile();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/language.h"
+#include "app/pointer_settings.h"
 #include "app/registry.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/descriptor.h"
@@ -46,6 +47,11 @@ constexpr int kVersionCheck = 24;
 constexpr int kDownloadApplication = 26;
 constexpr int kFirmwareUpdate = 27;
 }  // namespace task
+
+// What task 22 applies (SetPointerChange).
+constexpr int kPointerSpeed = 1;
+constexpr int kPointerWheelLines = 2;
+constexpr int kPointerDoubleClick = 3;
 
 // Where the session finds its files.
 struct SessionPaths {
@@ -117,6 +123,8 @@ public:
     void SetPendingMacro(int key_code);
     void SetLightMode(int mode);
     void SetPointerChange(int kind);
+    // The precision switch takes effect at once, as the page sets it.
+    void ApplyPointerPrecision(bool enhanced);
     // The settings page's restore defaults: forget which models were read,
     // then task 20.
     void RequestRestoreDefaults();
@@ -186,6 +194,7 @@ private:
     DeviceManager devices_;
     Catalogue catalogue_;
     HttpClient http_;
+    PointerSettings pointer_;
     TaskQueue queue_;
     std::atomic<bool> busy_{false};
     std::atomic<bool> stopping_{false};
