@@ -1,6 +1,7 @@
 #include "emu/emu_server.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -350,6 +351,9 @@ void EmuServer::Device::DrainWake() const {
 }
 
 void EmuServer::Device::Loop() {
+    // Wake-ups as close to each report's time as the kernel allows, as a
+    // USB host controller keeps its schedule.
+    ::prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
     while (true) {
         std::vector<pollfd> fds;
         fds.push_back({wake_.Get(), POLLIN, 0});
@@ -358,7 +362,9 @@ void EmuServer::Device::Loop() {
             counts[i] = interfaces_[i].AppendPollFds(fds);
         }
         const std::size_t control_count = control_.AppendPollFds(fds);
-        if (::poll(fds.data(), fds.size(), timers_.PollTimeout(Clock::now())) < 0) {
+        timespec wait{};
+        const bool timed = timers_.PollWait(Clock::now(), wait);
+        if (::ppoll(fds.data(), fds.size(), timed ? &wait : nullptr, nullptr) < 0) {
             for (pollfd& entry : fds) {
                 entry.revents = 0;
             }

@@ -1,5 +1,7 @@
 #include "emu/timer_queue.h"
 
+#include <algorithm>
+
 namespace vantrel::emu {
 
 void TimerQueue::Add(Clock::time_point when, std::function<void()> action) {
@@ -24,6 +26,15 @@ int TimerQueue::PollTimeout(Clock::time_point now) const {
     }
     const auto rounded_up = std::chrono::ceil<std::chrono::milliseconds>(wait);
     return static_cast<int>(rounded_up.count());
+}
+
+bool TimerQueue::PollWait(Clock::time_point now, timespec& wait) const {
+    if (queue_.empty()) return false;
+    const auto left = std::max(queue_.top().when - now, Clock::duration::zero());
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    wait.tv_sec = static_cast<time_t>(ns / 1000000000);
+    wait.tv_nsec = static_cast<long>(ns % 1000000000);
+    return true;
 }
 
 void TimerQueue::Clear() { queue_ = {}; }

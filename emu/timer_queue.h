@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ctime>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -20,6 +22,10 @@ public:
     // The poll() time-out until the next action: milliseconds rounded up,
     // -1 when nothing waits.
     int PollTimeout(Clock::time_point now) const;
+    // The same wait to the nanosecond, for ppoll(): a millisecond time-out
+    // would round every paced report up and slow a 1 ms pace by a fifth.
+    // False when nothing waits.
+    bool PollWait(Clock::time_point now, timespec& wait) const;
     bool Empty() const { return queue_.empty(); }
     void Clear();
 
