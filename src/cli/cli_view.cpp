@@ -12,6 +12,10 @@ void CliView::Show(const SessionEvent& event) {
         progress_.push_back(language_.Text(progress->text_id) + " " + std::to_string(progress->percent) + "%");
     } else if (const auto* status = std::get_if<view::VersionStatus>(&event)) {
         versions_.push_back(*status);
+    } else if (std::holds_alternative<view::CommandFailed>(event)) {
+        // One sentence however many writes of the task failed.
+        const std::string line = "The mouse did not take the command; the setting is kept and sent again later.";
+        if (messages_.empty() || messages_.back() != line) messages_.push_back(line);
     }
 }
 

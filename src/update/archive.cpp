@@ -149,6 +149,7 @@ bool PlanEntry(unzFile zip, std::size_t index, const fs::path& destination, Entr
     if (relative && !HasPlainType(info, plan.directory)) problem = "is neither a file nor a folder";
     if (relative && (info.flag & kEncryptedFlag) != 0) problem = "is encrypted";
     if (relative && !plan.directory && relative->empty()) problem = "is a file without a name";
+    // Resolved through existing links and checked: nothing lands outside the destination.
     if (relative && !relative->empty() && !LiesBelow(destination, destination / *relative)) {
         problem = "would be written outside the destination folder";
     }
@@ -169,6 +170,7 @@ bool PlanArchive(unzFile zip, const fs::path& destination, const ArchiveLimits& 
         reason = "the archive's directory cannot be read";
         return false;
     }
+    // Caps on entries and unpacked bytes stop an archive built to fill the disk.
     if (global.number_entry > limits.max_entries) {
         reason = "the archive has " + std::to_string(global.number_entry) + " entries, more than the " +
                  std::to_string(limits.max_entries) + " allowed";
@@ -210,7 +212,7 @@ public:
         for (const fs::path& part : relative) {
             folder /= part;
             std::error_code error;
-            if (fs::is_directory(folder, error)) continue;  // links among them were resolved when the entry was planned
+            if (fs::is_directory(folder, error)) continue;  // links were resolved when the entry was planned
             if (!fs::create_directory(folder, error) || error) {
                 reason = "the folder \"" + folder.string() + "\" cannot be created";
                 return false;
@@ -223,7 +225,7 @@ public:
     bool Unpack(unzFile zip, std::size_t index, const EntryPlan& plan, std::string& reason) {
         if (!MakeFolders(plan.relative.parent_path(), reason)) return false;
         const fs::path target = destination_ / plan.relative;
-        PartialFile file;
+        PartialFile file;  // a temporary name until every entry has unpacked
         if (!LiesBelow(destination_, target) || !file.Open(target)) {
             reason = Describe(index, plan.name) + " cannot be written";
             return false;

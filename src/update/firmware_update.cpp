@@ -123,7 +123,7 @@ FirmwareUpdateResult SendToDevice(DeviceManager& devices, std::span<const std::u
     std::unique_ptr<HidDevice> channel;
     if (devices.CurrentIds(vid, pid)) channel = devices.OpenUpdateChannel(vid, pid, kUpdateUsagePage, kUpdateUsage);
     const bool have_channel = channel != nullptr;
-    ChannelScope scope(devices, std::move(channel));
+    ChannelScope scope(devices, std::move(channel));  // the channel is closed again on every way out
     if (!have_channel) return Outcome(FirmwareOutcome::NoChannel, "the selected mouse has no firmware-update channel");
 
     UpdateReport start = MakeStartReport();
@@ -145,7 +145,9 @@ FirmwareUpdateResult UpdateFromFile(DeviceManager& devices, const std::filesyste
                                     Reporter& reporter) {
     const std::optional<std::vector<std::uint8_t>> image = ReadImage(file);
     if (!image) return Outcome(FirmwareOutcome::NoImage, "the firmware image \"" + file.string() + "\" cannot be read");
-    if (image->empty()) return Outcome(FirmwareOutcome::NoImage, "the firmware image \"" + file.string() + "\" is empty");
+    if (image->empty()) {
+        return Outcome(FirmwareOutcome::NoImage, "the firmware image \"" + file.string() + "\" is empty");
+    }
     // Block numbers are 16 bits: a larger image is refused before the mouse sees any of it.
     if (!ImageFitsUpdate(image->size())) {
         reporter.Fail(kTextFirmwareTooLarge);
@@ -194,7 +196,9 @@ FirmwareUpdateResult RunFirmwareUpdate(HttpClient& client, DeviceManager& device
     if (unpacked) std::filesystem::remove(archive, error);  // a failed archive stays for a look at it
     const std::filesystem::path image = source.temp_folder / (kImagePrefix + source.server_version + kImageSuffix);
     FirmwareUpdateResult result = UpdateFromFile(devices, image, true, reporter);
-    if (!unpacked && result.outcome == FirmwareOutcome::NoImage) result.detail = "the firmware archive did not unpack: " + reason;
+    if (!unpacked && result.outcome == FirmwareOutcome::NoImage) {
+        result.detail = "the firmware archive did not unpack: " + reason;
+    }
     return result;
 }
 

@@ -143,6 +143,7 @@ public:
         post_(kProgressOpen);
         std::error_code ignored;
         std::filesystem::remove(file_, ignored);
+        // The body goes to a temporary file beside the destination and takes its name only when complete.
         ready_ = partial_.Open(file_);
         if (ready_) post_(kProgressBody);
         return ready_;
@@ -154,7 +155,8 @@ public:
         while (total_pieces_ != 0 && posted_pieces_ < received_ / kPieceBytes) {
             ++posted_pieces_;
             const std::size_t percent = kProgressBody + posted_pieces_ * kProgressOfBody / total_pieces_;
-            post_(static_cast<int>(std::min<std::size_t>(percent, kProgressDone)));  // a body longer than announced stays at 100
+            // A body longer than announced stays at 100.
+            post_(static_cast<int>(std::min<std::size_t>(percent, kProgressDone)));
         }
         return true;
     }
@@ -200,7 +202,7 @@ int HttpClient::GetText(const std::string& url, std::string& text) {
         return kHttpCancelled;
     }
     if (result != CURLE_OK || !IsSuccessStatus(ResponseCode(curl.get()))) return kHttpFailed;
-    text = SanitiseUtf8(body);
+    text = SanitiseUtf8(body);  // a server's bytes are not trusted to be UTF-8
     return kHttpSuccess;
 }
 

@@ -160,6 +160,7 @@ TEST(DeviceSession, AFailingMouseKeepsTheStoredValueAndRunsTheLinkCheck) {
     f.store.SetSetting(profile, "report_rate", "8");
     ASSERT_TRUE(f.RunAndSettle(task::kReportRate));
     EXPECT_FALSE(f.view.All<view::ClosePopups>().empty()) << "the link check closes the pop-ups";
+    EXPECT_EQ(f.view.All<view::CommandFailed>().size(), 1u) << "the failed write is told once";
     EXPECT_EQ(f.Setting("report_rate"), "8");
     ASSERT_TRUE(f.mouse->SetFault(emu::Fault{}));
     ASSERT_TRUE(f.RunAndSettle(task::kWriteAll));

@@ -104,6 +104,13 @@ HttpRoute HttpRoute::Stall() {
     return route;
 }
 
+HttpRoute HttpRoute::StallAfter(std::string body, std::size_t bytes) {
+    HttpRoute route = Ok(std::move(body));
+    route.stall = true;
+    route.stall_after_bytes = bytes;
+    return route;
+}
+
 // One accepted connection: the request as it comes in, then the answer as
 // it goes out (at once, in drips, or only its head).
 struct HttpTestServer::Connection {
@@ -274,7 +281,10 @@ void HttpTestServer::Answer(Connection& connection) {
     connection.out = ResponseHead(route, route.body.size());
     connection.sent = 0;
     connection.stall = route.stall;
-    if (route.stall) return;
+    if (route.stall) {
+        connection.out += body.substr(0, route.stall_after_bytes);
+        return;
+    }
     if (route.drip_bytes > 0) {
         connection.drip_rest = body;
         connection.drip_bytes = route.drip_bytes;

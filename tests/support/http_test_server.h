@@ -28,6 +28,8 @@ struct HttpRoute {
     // Headers go out, then nothing more until the client gives up (or the
     // connection's life ends).
     bool stall = false;
+    // With stall: this many body bytes go out before the silence.
+    std::size_t stall_after_bytes = 0;
     // Above 0: the body leaves in pieces of this many bytes, one piece per
     // drip_interval.
     std::size_t drip_bytes = 0;
@@ -39,6 +41,8 @@ struct HttpRoute {
     static HttpRoute Drip(std::string body, std::size_t bytes, std::chrono::milliseconds interval,
                           HttpFraming framing = HttpFraming::kContentLength);
     static HttpRoute Stall();
+    // Headers announcing all of `body`, then only its first `bytes`, then silence.
+    static HttpRoute StallAfter(std::string body, std::size_t bytes);
 };
 
 // What the server saw of one request.

@@ -4,39 +4,36 @@
 // the malformed ones an update server must not get away with.
 
 #include <zip.h>
-#include <zlib.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "support/test_support.h"
 
 namespace vantrel::test {
 
 struct ZipEntrySpec {
+    ZipEntrySpec(std::string entry_name, std::string entry_data, bool store = false, unsigned long mode = 0,
+                 std::optional<std::uint32_t> declared = std::nullopt)
+        : name(std::move(entry_name)),
+          data(std::move(entry_data)),
+          stored(store),
+          unix_mode(mode),
+          declared_size(declared) {}
+
     std::string name;
     std::string data;
     bool stored = false;          // method 0 instead of deflate
     unsigned long unix_mode = 0;  // not 0: made on Unix, with this mode (type bits included)
-    // Set: the data is deflated here and written raw, with this size
-    // declared as the unpacked size (a lying entry).
-    std::optional<std::uint64_t> declared_size;
+    // Set: the archive claims this unpacked size for the entry, whatever
+    // its data holds (a lying entry; the CRC stays that of the data).
+    std::optional<std::uint32_t> declared_size;
 };
-
-inline std::string RawDeflate(const std::string& data) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return result == Z_STREAM_END ? out : std::string();
-}
 
 inline bool AddZipEntry(zipFile zip, const ZipEntrySpec& entry) {
     zip_fileinfo info{};
@@ -45,21 +42,27 @@ inline bool AddZipEntry(zipFile zip, const ZipEntrySpec& entry) {
         made_by = (3ul << 8) | 20;
         info.external_fa = entry.unix_mode << 16;
     }
-    const bool raw = entry.declared_size.has_value();
-    const int zip64 = raw && *entry.declared_size > 0xFFFFFFFFull ? 1 : 0;
     const int method = entry.stored ? 0 : Z_DEFLATED;
     if (zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
-                                entry.stored ? 0 : Z_DEFAULT_COMPRESSION, raw ? 1 : 0, -MAX_WBITS, 8,
-                                Z_DEFAULT_STRATEGY, nullptr, 0, made_by, 0, zip64) != ZIP_OK) {
+                                entry.stored ? 0 : Z_BEST_COMPRESSION, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY,
+                                nullptr, 0, made_by, 0, 0) != ZIP_OK) {
         return false;
     }
-    const std::string body = raw ? RawDeflate(entry.data) : entry.data;
-    if (!body.empty() && zipWriteInFileInZip(zip, body.data(), static_cast<unsigned>(body.size())) != ZIP_OK) {
+    if (!entry.data.empty() &&
+        zipWriteInFileInZip(zip, entry.data.data(), static_cast<unsigned>(entry.data.size())) != ZIP_OK) {
         return false;
     }
-    if (!raw) return zipCloseFileInZip(zip) == ZIP_OK;
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(entry.data.data()), static_cast<uInt>(entry.data.size()));
-    return zipCloseFileInZipRaw64(zip, *entry.declared_size, crc) == ZIP_OK;
+    return zipCloseFileInZip(zip) == ZIP_OK;
+}
+
+// Overwrites the 32-bit little-endian field `offset` bytes after every
+// header with `signature` whose name (at `name_offset`) is `name`.
+inline void PatchHeaders(std::string& bytes, const char* signature, std::size_t name_offset, std::size_t offset,
+                         const std::string& name, std::uint32_t value) {
+    for (std::size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
+        if (bytes.compare(at + name_offset, name.size(), name) != 0) continue;
+        for (int i = 0; i < 4; ++i) bytes[at + offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
 }
 
 inline bool WriteZip(const std::filesystem::path& file, const std::vector<ZipEntrySpec>& entries) {
@@ -67,7 +70,18 @@ inline bool WriteZip(const std::filesystem::path& file, const std::vector<ZipEnt
     if (!zip) return false;
     bool ok = true;
     for (const ZipEntrySpec& entry : entries) ok = ok && AddZipEntry(zip, entry);
-    return zipClose(zip, nullptr) == ZIP_OK && ok;
+    if (zipClose(zip, nullptr) != ZIP_OK || !ok) return false;
+
+    bool lying = false;
+    std::string bytes = ReadFileBytes(file);
+    for (const ZipEntrySpec& entry : entries) {
+        if (!entry.declared_size) continue;
+        lying = true;
+        PatchHeaders(bytes, "PK\x03\x04", 30, 22, entry.name, *entry.declared_size);  // local header
+        PatchHeaders(bytes, "PK\x01\x02", 46, 24, entry.name, *entry.declared_size);  // central directory
+    }
+    if (lying) WriteFileBytes(file, bytes);
+    return true;
 }
 
 }  // namespace vantrel::test

@@ -88,7 +88,8 @@ TEST_F(VersionLabelTest, NewerApplicationShowsTheVersionAsItIs) {
 TEST_F(VersionLabelTest, LabelsFollowTheLanguage) {
     const Language chinese(test::SourceDataDir(), 2052);
     EXPECT_EQ(FirmwareVersionLabel(kVersionNewer, "106", chinese), chinese.Text(kTextNewVersion) + ": V1.06");
-    EXPECT_NE(FirmwareVersionLabel(kVersionNewer, "106", chinese), FirmwareVersionLabel(kVersionNewer, "106", english_));
+    EXPECT_NE(FirmwareVersionLabel(kVersionNewer, "106", chinese),
+              FirmwareVersionLabel(kVersionNewer, "106", english_));
 }
 
 }  // namespace

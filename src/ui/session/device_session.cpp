@@ -478,8 +478,10 @@ void DeviceSession::HandleLinkReport(int device_type, bool connected) {
 // Writes
 
 bool DeviceSession::Checked(bool ok) {
-    if (!ok) LinkCheck();
-    return ok;
+    if (ok) return true;
+    Emit(view::CommandFailed{});
+    LinkCheck();
+    return false;
 }
 
 void DeviceSession::WriteKeyTable() {

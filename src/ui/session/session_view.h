@@ -41,6 +41,7 @@ struct FirmwareProgress { int text_id; int percent; };
 struct CloseWaitDialog {};
 struct Message { int body_id; int caption_id; std::string detail; };
 struct LaunchSetup { std::filesystem::path file; };  // hand to the desktop, then end the program
+struct CommandFailed {};  // the mouse did not take a write; the store keeps the value
 
 }  // namespace view
 
@@ -51,7 +52,7 @@ using SessionEvent =
                  view::FirmwareVersion, view::DpiCount, view::DpiStage, view::DpiPopup, view::ClosePopups,
                  view::StopRecording, view::DeviceGroupVisible, view::VersionStatus, view::UpdateOffer,
                  view::DownloadProgress, view::FirmwareProgress, view::CloseWaitDialog, view::Message,
-                 view::LaunchSetup>;
+                 view::LaunchSetup, view::CommandFailed>;
 
 // The one way the session reaches a screen. Show is called on the worker
 // thread (and, for a few events, on the thread that called the session).
