@@ -2,7 +2,6 @@
 // the session task that carries it to the device.
 #include <algorithm>
 #include <cctype>
-#include <regex>
 
 #include "cli/command_support.h"
 #include "keys/display_text.h"
@@ -23,21 +22,40 @@ constexpr int kLightLevels = 15;
 constexpr int kLightColours = 7;
 
 struct TaskOfKey {
-    const char* pattern;
+    const char* key;
     int task;
     int pointer_kind;  // 0: not a pointer setting
 };
 
+// Keys by name; the stage keys "dpi_group<N>_value" and "dpi_group<N>_rgb"
+// are matched by their shape in TaskOfSetting.
 constexpr TaskOfKey kTaskOfKey[] = {
-    {"dpi_group[0-9]+_value|dpi_count|dpi_index", task::kDpiStages, 0},
-    {"dpi_group[0-9]+_rgb", task::kDpiColours, 0},
-    {"report_rate", task::kReportRate, 0},
-    {"liftoff_height|sensor_flag", task::kLiftoffSensor, 0},
-    {"sleep_light|move_wakeup|move_closelight|button_respondtime", task::kPowerOptions, 0},
-    {"mouse_speed", task::kPointer, 1},
-    {"wheel_scrolllines", task::kPointer, 2},
-    {"doubleclick_time", task::kPointer, 3},
+    {"dpi_count", task::kDpiStages, 0},          {"dpi_index", task::kDpiStages, 0},
+    {"report_rate", task::kReportRate, 0},       {"liftoff_height", task::kLiftoffSensor, 0},
+    {"sensor_flag", task::kLiftoffSensor, 0},    {"sleep_light", task::kPowerOptions, 0},
+    {"move_wakeup", task::kPowerOptions, 0},     {"move_closelight", task::kPowerOptions, 0},
+    {"button_respondtime", task::kPowerOptions, 0}, {"mouse_speed", task::kPointer, 1},
+    {"wheel_scrolllines", task::kPointer, 2},    {"doubleclick_time", task::kPointer, 3},
 };
+
+bool IsStageKey(const std::string& key, const std::string& suffix) {
+    const std::string prefix = "dpi_group";
+    if (key.size() <= prefix.size() + suffix.size() || key.rfind(prefix, 0) != 0 ||
+        key.compare(key.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    const std::string digits = key.substr(prefix.size(), key.size() - prefix.size() - suffix.size());
+    return std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+std::optional<TaskOfKey> TaskOfSetting(const std::string& key) {
+    if (IsStageKey(key, "_value")) return TaskOfKey{"", task::kDpiStages, 0};
+    if (IsStageKey(key, "_rgb")) return TaskOfKey{"", task::kDpiColours, 0};
+    for (const TaskOfKey& row : kTaskOfKey) {
+        if (key == row.key) return row;
+    }
+    return std::nullopt;
+}
 
 const char* ModeName(int mode) { return mode == 1 ? "receiver" : "wired"; }
 
@@ -172,10 +190,9 @@ int CmdSet(CliContext& cli, const CommandArgs& args) {
     if (!cli.Store().SetSetting(cli.Profile(), key, value)) return cli.Fail(kExitFailure, "The setting could not be stored.");
     if (key == "report_rate") cli.Store().SetSetting(cli.Profile(), "report_rate_wireless", value);
     const std::string json = JsonObject({JsonField("key", JsonQuoted(key)), JsonField("value", JsonQuoted(value))});
-    for (const TaskOfKey& row : kTaskOfKey) {
-        if (!std::regex_match(key, std::regex(row.pattern))) continue;
-        if (row.pointer_kind != 0) cli.Session().SetPointerChange(row.pointer_kind);
-        return RunAndReport(cli, row.task, key + "=" + value + "\n", json);
+    if (const std::optional<TaskOfKey> row = TaskOfSetting(key)) {
+        if (row->pointer_kind != 0) cli.Session().SetPointerChange(row->pointer_kind);
+        return RunAndReport(cli, row->task, key + "=" + value + "\n", json);
     }
     return Print(cli, key + "=" + value + "\n", json);
 }

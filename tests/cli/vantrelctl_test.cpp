@@ -258,9 +258,9 @@ TEST_F(CtlFixture, LightReachesTheMouseWithRedFirstColours) {
     const CtlResult result = Run({"light", "2", "10", "5", "FF0000", "00ff00"});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string state = State();
-    std::smatch light;
-    ASSERT_TRUE(std::regex_search(state, light, std::regex("\"light\":\\{[^}]*\\}")));
-    const std::string text = light[0];
+    const std::size_t at = state.find("\"light\":{");
+    ASSERT_NE(at, std::string::npos) << state;
+    const std::string text = state.substr(at, state.find('}', at) - at + 1);
     EXPECT_EQ(JsonNumber(text, "mode"), 2) << text;
     EXPECT_EQ(JsonNumber(text, "brightness"), 10) << text;
     EXPECT_EQ(JsonNumber(text, "speed"), 5) << text;

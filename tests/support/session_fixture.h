@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <regex>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,29 +65,39 @@ private:
     std::vector<SessionEvent> events_;
 };
 
-// Reads numbers out of the emulator's state JSON.
+// Reads numbers out of the emulator's state JSON (flat search by key; the
+// keys the tests read are unique in it).
+inline std::size_t JsonValueAt(const std::string& json, const std::string& key) {
+    const std::string quoted = "\"" + key + "\":";
+    const std::size_t at = json.find(quoted);
+    return at == std::string::npos ? std::string::npos : at + quoted.size();
+}
+
 inline long JsonNumber(const std::string& json, const std::string& key) {
-    std::smatch match;
-    if (!std::regex_search(json, match, std::regex("\"" + key + "\":(-?[0-9]+)"))) return -1;
-    return std::stol(match[1]);
+    const std::size_t at = JsonValueAt(json, key);
+    if (at == std::string::npos) return -1;
+    return std::strtol(json.c_str() + at, nullptr, 10);
 }
 
 inline std::vector<long> JsonNumbers(const std::string& json, const std::string& key) {
-    std::smatch match;
     std::vector<long> values;
-    if (!std::regex_search(json, match, std::regex("\"" + key + "\":\\[([-0-9,]*)\\]"))) return values;
-    const std::string list = match[1];
-    std::regex number("-?[0-9]+");
-    for (auto it = std::sregex_iterator(list.begin(), list.end(), number); it != std::sregex_iterator(); ++it) {
-        values.push_back(std::stol(it->str()));
+    std::size_t at = JsonValueAt(json, key);
+    if (at == std::string::npos || json[at] != '[') return values;
+    const std::size_t end = json.find(']', at);
+    for (++at; at < end;) {
+        char* next = nullptr;
+        values.push_back(std::strtol(json.c_str() + at, &next, 10));
+        at = static_cast<std::size_t>(next - json.c_str());
+        if (at < end && json[at] == ',') ++at;
+        else break;
     }
     return values;
 }
 
 inline std::string JsonString(const std::string& json, const std::string& key) {
-    std::smatch match;
-    if (!std::regex_search(json, match, std::regex("\"" + key + "\":\"([^\"]*)\""))) return "";
-    return match[1];
+    const std::size_t at = JsonValueAt(json, key);
+    if (at == std::string::npos || json[at] != '"') return "";
+    return json.substr(at + 1, json.find('"', at + 1) - at - 1);
 }
 
 inline long CommandCount(const std::string& json, int code) {
