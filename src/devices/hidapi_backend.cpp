@@ -1,6 +1,8 @@
 #include "devices/hidapi_backend.h"
 
 #include <hidapi/hidapi.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +20,8 @@ namespace vantrel {
 namespace {
 
 constexpr const char* kHidrawClassDir = "/sys/class/hidraw";
+constexpr const char* kCharDeviceDir = "/sys/dev/char";
+constexpr const char* kHidrawSubsystem = "hidraw";
 constexpr std::size_t kProductChars = 512;  // room the device list keeps for a product string
 constexpr std::size_t kMaxDescriptorBytes = 4096;  // HID_MAX_DESCRIPTOR_SIZE of the kernel
 
@@ -47,11 +51,24 @@ std::optional<std::vector<std::uint8_t>> ReadSmallFile(const std::filesystem::pa
 }
 
 int RemainingMs(std::chrono::steady_clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
 }  // namespace
+
+bool IsHidrawNode(const std::string& path) {
+    struct stat status{};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) return false;
+    const std::filesystem::path subsystem = std::filesystem::path(kCharDeviceDir) /
+                                            (std::to_string(major(status.st_rdev)) + ":" +
+                                             std::to_string(minor(status.st_rdev))) /
+                                            "subsystem";
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(subsystem, error);
+    return !error && target.filename() == kHidrawSubsystem;
+}
 
 std::filesystem::path HidrawDescriptorFile(const std::string& devnode) {
     return std::filesystem::path(kHidrawClassDir) / std::filesystem::path(devnode).filename() / "device" /
@@ -65,7 +82,9 @@ std::size_t HidrawWriteLength(const std::filesystem::path& descriptor_file) {
 }
 
 HidOpenError ClassifyOpenFailure(const std::string& path) {
-    if (::access(path.c_str(), F_OK) != 0) return errno == EACCES ? HidOpenError::PermissionDenied : HidOpenError::NotFound;
+    if (::access(path.c_str(), F_OK) != 0) {
+        return errno == EACCES ? HidOpenError::PermissionDenied : HidOpenError::NotFound;
+    }
     if (::access(path.c_str(), R_OK | W_OK) != 0 && errno == EACCES) return HidOpenError::PermissionDenied;
     return HidOpenError::Other;
 }
@@ -123,7 +142,11 @@ std::vector<HidDeviceInfo> HidapiBackend::Enumerate() {
 std::unique_ptr<HidDevice> HidapiBackend::Open(const std::string& path, HidOpenError* error) {
     HidOpenError reason = HidOpenError::Other;
     std::unique_ptr<HidDevice> device;
-    if (initialised_) {
+    if (initialised_ && !IsHidrawNode(path)) {
+        // hidapi must not see anything else: it mishandles a file that
+        // refuses its descriptor requests.
+        reason = ClassifyOpenFailure(path);
+    } else if (initialised_) {
         if (hid_device* handle = hid_open_path(path.c_str())) {
             device = std::make_unique<HidapiDevice>(handle, path, HidrawWriteLength(HidrawDescriptorFile(path)));
             reason = HidOpenError::None;

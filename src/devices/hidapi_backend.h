@@ -21,6 +21,10 @@ std::filesystem::path HidrawDescriptorFile(const std::string& devnode);
 // or plus 64 bytes when the file cannot be read or parsed.
 std::size_t HidrawWriteLength(const std::filesystem::path& descriptor_file);
 
+// Whether `path` is a character device of the hidraw subsystem (by its
+// device number in /sys/dev/char).
+bool IsHidrawNode(const std::string& path);
+
 // Why opening `path` failed, told from the file itself since hidapi keeps
 // no errno: a missing file, one this user may not read and write, or
 // something else (for example a file that is no hidraw node).

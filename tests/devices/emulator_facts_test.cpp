@@ -42,7 +42,8 @@ TEST(ParseInterfaceFacts, OtherNumbersAreDecimalUnlessWrittenAsHex) {
 }
 
 TEST(ParseInterfaceFacts, BlanksCarriageReturnsAndUnknownKeysAreIgnored) {
-    const auto info = ParseInterfaceFacts("  vid = 1209 \r\ncolour=red\r\npid=0002\r\n\r\ninterface= 2\r\nproduct= A B \r\n");
+    const auto info =
+        ParseInterfaceFacts("  vid = 1209 \r\ncolour=red\r\npid=0002\r\n\r\ninterface= 2\r\nproduct= A B \r\n");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->pid, 0x0002u);
     EXPECT_EQ(info->interface_number, 2);

@@ -41,6 +41,22 @@ TEST(HidapiBackend, OpeningAFileThatIsNoHidrawNodeFailsWithOther) {
     EXPECT_EQ(error, HidOpenError::Other);
 }
 
+TEST(HidapiBackend, OpeningACharacterDeviceThatIsNoHidrawNodeFailsWithOther) {
+    HidapiBackend backend;
+    HidOpenError error = HidOpenError::None;
+    EXPECT_EQ(backend.Open("/dev/null", &error), nullptr);
+    EXPECT_EQ(error, HidOpenError::Other);
+}
+
+TEST(IsHidrawNode, FilesFoldersAndOtherDevicesAreNoHidrawNodes) {
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "hidraw0", "");
+    EXPECT_FALSE(IsHidrawNode((dir / "hidraw0").string()));
+    EXPECT_FALSE(IsHidrawNode(dir.path().string()));
+    EXPECT_FALSE(IsHidrawNode((dir / "missing").string()));
+    EXPECT_FALSE(IsHidrawNode("/dev/null"));
+}
+
 TEST(HidapiBackend, OpenWithoutAnErrorOutputStillFailsQuietly) {
     test::TempDir dir;
     HidapiBackend backend;
