@@ -21,7 +21,7 @@
 #include "emu/packet_listener.h"
 #include "emu/packet_log.h"
 #include "emu/timer_queue.h"
-#include "emu/unique_fd.h"
+#include "tool/unique_fd.h"
 #include "emu/unix_socket.h"
 
 namespace vantrel::emu {

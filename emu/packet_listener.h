@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "emu/unique_fd.h"
+#include "tool/unique_fd.h"
 
 namespace vantrel::emu {
 

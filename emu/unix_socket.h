@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <span>
 
-#include "emu/unique_fd.h"
+#include "tool/unique_fd.h"
 
 namespace vantrel::emu {
 

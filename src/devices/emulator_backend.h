@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "devices/hid_backend.h"
-#include "devices/unique_fd.h"
+#include "tool/unique_fd.h"
 
 namespace vantrel {
 

@@ -13,7 +13,7 @@
 #include "devices/emulator_facts.h"
 #include "devices/interface_path.h"
 #include "devices/poll_thread.h"
-#include "devices/unique_fd.h"
+#include "tool/unique_fd.h"
 
 namespace vantrel {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <thread>
 
-#include "devices/unique_fd.h"
+#include "tool/unique_fd.h"
 
 namespace vantrel {
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace vantrel::emu {
+namespace vantrel {
 
 // Owns one file descriptor and closes it when dropped.
 class UniqueFd {
@@ -35,4 +35,4 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace vantrel::emu
+}  // namespace vantrel
