@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace vantrel {
+
+// Where a dialog gets its words: the text of the current language file for
+// a text id (the main window passes a lambda over its Language). An empty
+// function, or an id the file lacks, gives an empty text.
+using DialogTexts = std::function<QString(int text_id)>;
+
+// The text ids the dialogs show.
+namespace dialog_text {
+constexpr int kVersion = 17;          // "Version"
+constexpr int kOneButtonOk = 20;      // the only button of a one-button box
+constexpr int kOk = 23;
+constexpr int kCancel = 25;
+constexpr int kProfile = 61;          // "Profile", followed by the number
+constexpr int kFirmwareUpdate = 551;
+constexpr int kSoftwareUpdate = 581;
+constexpr int kPreparingFirmware = 591;
+constexpr int kDownloadingFile = 900;
+constexpr int kImportProfile = 965;
+constexpr int kExportProfile = 966;
+constexpr int kSaved = 967;
+constexpr int kPleaseWait = 968;
+constexpr int kChooseColour = 969;
+constexpr int kPresetColours = 970;
+constexpr int kPreview = 971;
+constexpr int kDpi = 972;
+constexpr int kKeepConnected = 973;
+constexpr int kProductLine = 974;
+constexpr int kAbout = 975;
+}  // namespace dialog_text
+
+}  // namespace vantrel

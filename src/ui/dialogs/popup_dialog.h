@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include "ui/dialogs/dialog_texts.h"
+#include "ui/dui/controls.h"
+#include "ui/dui/mdialog.h"
+
+namespace vantrel {
+
+// `picture` scaled down to fit `bound`, keeping its shape; a picture that
+// fits already keeps its size.
+QSize FitInside(const QSize& picture, const QSize& bound);
+
+// What every secondary dialog shares: its words, a frameless window made
+// once above its owner, the skin picture behind it (or the panel colours
+// while the skin has none), a caption band it is dragged by, and the
+// placement helpers (centred on the owner, kept on the screen).
+class PopupDialog : public DUI::MDialog {
+public:
+    explicit PopupDialog(DialogTexts texts);
+
+protected:
+    QString Text(int text_id) const;
+
+    // Makes the window the first time (frameless, `title`, `size`, above
+    // `owner`, which may be null); later calls keep the window and only take
+    // the new owner for placement. False when the window cannot be made.
+    bool CreatePopup(DUI::MWindow* owner, const QString& title, const QSize& size);
+    DUI::MWindow* OwnerWindow() const { return owner_.data(); }
+
+    // The skin picture stretched behind the window. When the skin lacks it
+    // the panel colours are drawn instead, so a dialog never shows blank.
+    void UseBackground(const QString& skin_name);
+    // The top band that drags the window and carries the caption; a line
+    // in the border colour is drawn under it (0: no band).
+    void SetCaptionBand(int height);
+
+    // Centred on the owner when it is on screen, else on the screen.
+    void CentreOnOwner();
+    // The free desktop area of the owner's screen (or the primary one).
+    QRect AvailableArea() const;
+    // Moves the window so that it lies inside AvailableArea, as near to
+    // `top_left` as it can.
+    void MoveInside(const QPoint& top_left);
+    // Tips: shown without activation and never given keyboard focus, so the
+    // window under them keeps its typing. Call once the window exists.
+    void KeepFocusAway();
+
+    // A text control: `pixel_size` body 13, captions 15; `secondary` in the
+    // secondary text colour.
+    DUI::MText* AddText(int id, const QRect& rect, const QString& text, int pixel_size, bool bold = false,
+                        bool multi_line = false, bool secondary = false);
+    // The skin's close button ("sysbtn_close.png"), `margin` pixels from the
+    // top right corner, sized to one frame of its picture.
+    DUI::CImageButton* AddCloseButton(int id, int margin);
+
+    void paintEvent(QPaintEvent* event) override;
+    // A modal pop-up that is hidden from outside (the main window hides its
+    // pop-ups by title when the device situation changes) ends its run as
+    // if it were closed, so no invisible modal loop is left waiting.
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    DialogTexts texts_;
+    QPointer<DUI::MWindow> owner_;
+    bool has_picture_ = false;
+    int band_height_ = 0;
+};
+
+}  // namespace vantrel
