@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/app_config.h"
+#include "app/device_lock.h"
 #include "app/language.h"
 #include "app/registry.h"
 #include "catalogue/descriptor.h"
 #include "cli/cli_options.h"
 #include "cli/cli_view.h"
-#include "cli/device_lock.h"
 #include "store/datastore.h"
 #include "ui/session/device_session.h"
 
@@ -44,8 +44,9 @@ public:
     int Usage(const std::string& sentence) { return Fail(kExitUsage, sentence); }
     // Reports what the session showed as messages; true when there were any.
     bool ReportMessages();
-    // Says how to fix it when a supported mouse is there but may not be opened.
-    void ReportPermissionProblem();
+    // Says how to fix it when a supported mouse is there but may not be
+    // opened; true when it did.
+    bool ReportPermissionProblem();
 
     bool Json() const { return options_.json; }
     std::ostream& Out() { return out_; }

@@ -1,4 +1,4 @@
-#include "cli/device_lock.h"
+#include "app/device_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

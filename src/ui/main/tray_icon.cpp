@@ -1,0 +1,86 @@
+#include "ui/main/tray_icon.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+#include "ui/dui/mwindow.h"
+
+namespace vantrel {
+
+namespace {
+
+// The mouse messages the window expects as lparam.
+constexpr int kLeftButtonDown = 513;
+constexpr int kLeftDoubleClick = 515;
+constexpr int kRightButtonUp = 517;
+
+// The mouse message a click on the icon stands for; 0 for none.
+int MouseMessageOf(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+        case QSystemTrayIcon::Trigger: return kLeftButtonDown;
+        case QSystemTrayIcon::DoubleClick: return kLeftDoubleClick;
+        case QSystemTrayIcon::Context: return kRightButtonUp;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+TrayIcon::TrayIcon(std::optional<bool> available)
+    : available_(available.value_or(QSystemTrayIcon::isSystemTrayAvailable())) {}
+
+TrayIcon::~TrayIcon() { Remove(); }
+
+void TrayIcon::Add(const QIcon& icon, const QString& tip, DUI::MWindow& window, int callback_message, int id) {
+    Remove();
+    window_ = &window;
+    callback_message_ = callback_message;
+    id_ = id;
+    tip_ = CutTip(tip);
+    if (!available_) return;
+    icon_ = std::make_unique<QSystemTrayIcon>(icon);
+    icon_->setToolTip(tip_);
+    QObject::connect(icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
+                     [this](QSystemTrayIcon::ActivationReason reason) { OnActivated(reason); });
+    icon_->show();
+}
+
+int TrayIcon::Remove() {
+    if (!icon_) return 1;
+    icon_->hide();
+    icon_.reset();
+    return 1;
+}
+
+QMenu* TrayIcon::ShowMenu(const QString& exit_text, std::function<void()> on_exit) {
+    if (!window_) return nullptr;
+    auto* menu = new QMenu(window_);  // owned by the window, deleted once it closes
+    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    QAction* exit_action = menu->addAction(exit_text);
+    exit_action->setData(kExitCommand);
+    // The command arrives like a posted window command, after the menu has
+    // gone: ending the program from inside the menu's own signal would pull
+    // the menu away under it.
+    QPointer<DUI::MWindow> window = window_;
+    QObject::connect(exit_action, &QAction::triggered, menu, [window, on_exit = std::move(on_exit)] {
+        if (window && on_exit) QMetaObject::invokeMethod(window, on_exit, Qt::QueuedConnection);
+    });
+    menu->popup(QCursor::pos());
+    return menu;
+}
+
+QString TrayIcon::CutTip(const QString& tip) {
+    if (tip.size() <= kMaxTipLength) return tip;
+    qsizetype length = kMaxTipLength;
+    if (tip.at(length - 1).isHighSurrogate()) --length;
+    return tip.left(length);
+}
+
+void TrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
+    const int mouse_message = MouseMessageOf(reason);
+    if (mouse_message == 0 || !window_) return;
+    window_->PostWindowMessage(callback_message_, static_cast<DUI::WParam>(id_), mouse_message);
+}
+
+}  // namespace vantrel
