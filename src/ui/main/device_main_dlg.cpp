@@ -1,0 +1,542 @@
+#include "ui/main/device_main_dlg.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QIcon>
+#include <QMetaObject>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+#include "ui/dialogs/about_dlg.h"
+#include "ui/dialogs/cui_message_box.h"
+#include "ui/dialogs/dpi_msg_dlg.h"
+#include "ui/dialogs/profile_dlg.h"
+#include "ui/dialogs/save_wait_dlg.h"
+#include "ui/dui/manager.h"
+#include "ui/main/control_maker.h"
+#include "ui/main/main_ids.h"
+#include "ui/main/main_layout.h"
+#include "ui/main/window_messages.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kTrayIconId = 109;
+constexpr std::uint32_t kWindowStyle = DUI::kStylePopup | DUI::kStyleClipSiblings | DUI::kStyleClipChildren;
+constexpr const char* kLanguageFont = "Open Sans Semibold";
+
+// The pages of the stack, by tab item, in stack order.
+constexpr int kStackItems[] = {MainFrame::kButtonsItem, MainFrame::kDpiItem, MainFrame::kMacroItem,
+                               MainFrame::kLightingItem, MainFrame::kSettingsItem};
+
+int StackIndex(int item_id) {
+    for (int i = 0; i < static_cast<int>(std::size(kStackItems)); ++i) {
+        if (kStackItems[i] == item_id) return i;
+    }
+    return -1;
+}
+
+SessionPaths PathsOf(const MainWindowSetup& setup) {
+    SessionPaths paths;
+    paths.program_dir = setup.program_dir;
+    paths.data_folder = setup.data_folder;
+    return paths;
+}
+
+// Pop-ups that the window closes when the device situation changes, and
+// those it only hides. The colour picker is closed rather than hidden: it
+// runs modally, and a hidden modal box would keep its caller waiting.
+const char* const kClosedPopups[] = {"CloseWindowTipDlg", "CustomKeyDlg", "MessageBox", "WaitDlg", "Menu Window",
+                                     "PaletteDlg"};
+const char* const kHiddenPopups[] = {"KeyboardTip Window", "ComboWnd"};
+
+}  // namespace
+
+DeviceMainDlg::DeviceMainDlg(MainWindowSetup setup, Registry& registry, Language& language, DataStore& store)
+    : setup_(std::move(setup)),
+      registry_(registry),
+      language_(language),
+      store_(store),
+      events_(std::make_unique<SessionEvents>(*this)),
+      session_(std::make_unique<DeviceSession>(PathsOf(setup_), language_, registry_, store_,
+                                               std::move(setup_.backend), *events_)),
+      tray_(setup_.tray_available),
+      frame_(*this),
+      home_(*this),
+      panel_(*this),
+      buttons_(*this),
+      dpi_(*this),
+      settings_(*this, *this, setup_.config.instance_name),
+      updates_(std::make_unique<UpdateFlow>(*this, *session_, Texts())) {
+    exit_handler_ = [this](int code) {
+        exited_ = true;
+        EndSession();
+        EndModal(DUI::kIdCancel);
+        QCoreApplication::exit(code);
+    };
+    url_opener_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+}
+
+DeviceMainDlg::~DeviceMainDlg() {
+    // The worker goes first: it must not show events into pages that are
+    // being taken apart.
+    EndSession();
+    session_.reset();
+    updates_.reset();
+}
+
+void DeviceMainDlg::EndSession() {
+    watcher_.reset();
+    events_->Detach();
+    if (session_) session_->Stop();
+}
+
+int DeviceMainDlg::Run(int show) {
+    const QString title = QString::fromStdString(setup_.config.instance_name);
+    const std::uint32_t style = show != 0 ? kWindowStyle | DUI::kStyleVisible : kWindowStyle;
+    Create(nullptr, title, style, 0, QRect(0, 0, layout::kWindowWidth, layout::kWindowHeight));
+    CenterWindow();
+    ShowModal(show);
+    if (exited_) return 0;
+    QuitRoutine();
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and layout
+
+bool DeviceMainDlg::OnInitDialog() {
+    DUI::MDialog::OnInitDialog();
+    const QString name = QString::fromStdString(setup_.config.instance_name);
+    // A second start finds this instance through its server and asks it to show.
+    instance_server_.Start(name, [this] { ShowFromTray(); });
+    const QIcon icon(DUI::Manager::Instance().ImagePath(QStringLiteral("Vantrel.ico")));
+    tray_.Add(icon, name, *this, message::kTray, kTrayIconId);
+    SetIcon(icon);
+    dpi_tip_ = std::make_unique<DPIMsgDlg>(Texts());
+    dpi_tip_->Open(this);
+
+    StartDeviceWatch();
+    session_->Start();
+    const Catalogue& catalogue = session_->GetCatalogue();
+    home_.SetModels(catalogue.Models(), catalogue.Modes());
+    settings_.SetLinks(catalogue.Links());
+    settings_.SetLanguages(setup_.config.languages, setup_.program_dir);
+    settings_.Load();
+    ReloadAllTexts();
+    ShowView(View::Home);
+    return true;
+}
+
+void DeviceMainDlg::StartDeviceWatch() {
+    // The watcher calls from its own thread: the event waits in a queue and
+    // a device-change message brings the window to it.
+    watcher_ = StartHotplugWatcher(setup_.watch_dir, [this](const HotplugEvent& event) {
+        {
+            std::lock_guard lock(hotplug_mutex_);
+            hotplug_events_.push_back(event);
+        }
+        PostWindowMessage(message::kDeviceChange);
+    });
+}
+
+void DeviceMainDlg::OnHotplugMessage() {
+    std::deque<HotplugEvent> events;
+    {
+        std::lock_guard lock(hotplug_mutex_);
+        events.swap(hotplug_events_);
+    }
+    for (const HotplugEvent& event : events) session_->OnDeviceChange(event);
+}
+
+void DeviceMainDlg::InitUI() {
+    LoadBKImage(QStringLiteral("main_bkg.png"));
+    EnableWndDrag(true, layout::kCaptionHeight);
+    frame_.InitUI();
+    const ControlMaker make(*this);
+    home_area_ = make.Area(static_id::kHomeArea, nullptr);
+    home_.InitUI(home_area_);
+    panel_.InitUI(nullptr);
+    CreatePageAreas();
+    settings_.InitUI(nullptr);
+}
+
+void DeviceMainDlg::CreatePageAreas() {
+    const ControlMaker make(*this);
+    pages_ = make.Make<DUI::MTabLayout>("MTabLayout", static_id::kPageStack, nullptr);
+    const auto page = [&](int id) {
+        DUI::CArea* area = make.Area(id, pages_);
+        if (pages_ && area) pages_->AddPage(area);
+        return area;
+    };
+    DUI::CArea* buttons = page(static_id::kButtonsArea);
+    DUI::CArea* dpi = page(static_id::kDpiArea);
+    page(static_id::kMacroArea);
+    page(static_id::kLightingArea);
+    page(static_id::kPointerArea);
+    buttons_.InitUI(buttons, layout::Pages(QRect(0, 0, layout::kWindowWidth, layout::kWindowHeight)).topLeft());
+    dpi_.InitUI(dpi);
+}
+
+void DeviceMainDlg::UISize(const QRect& client) {
+    frame_.UISize(client);
+    const QRect below = layout::BelowCaption(client);
+    Place(home_area_, below);
+    home_.UISize(QRect(QPoint(0, 0), below.size()), client);
+    panel_.UISize(layout::DevicePanel(client));
+    const QRect pages = layout::Pages(client);
+    Place(pages_, pages);
+    const QRect page_rect(QPoint(0, 0), pages.size());
+    if (pages_) {
+        for (QObject* child : pages_->children()) {
+            if (auto* area = qobject_cast<QWidget*>(child)) area->setGeometry(page_rect);
+        }
+    }
+    buttons_.UISize(page_rect);
+    dpi_.UISize(page_rect);
+    settings_.UISize(below);
+}
+
+// ---------------------------------------------------------------------------
+// PageHost
+
+QString DeviceMainDlg::Text(int text_id) const { return QString::fromStdString(language_.Text(text_id)); }
+
+DialogTexts DeviceMainDlg::Texts() const {
+    return [this](int text_id) { return Text(text_id); };
+}
+
+int DeviceMainDlg::CurrentProfile() const { return session_->Facts().profile; }
+
+bool DeviceMainDlg::DeviceConnected() const { return session_->Facts().device_connected; }
+
+void DeviceMainDlg::ShowSavedHint() {
+    if (!descriptor_.show_savetips) return;
+    if (!saved_tip_) {
+        saved_tip_ = std::make_unique<SaveWaitDlg>(Texts());
+        saved_tip_->Open(this);
+    }
+    saved_tip_->ShowTip();
+}
+
+int DeviceMainDlg::MessageBox(int body_id, int caption_id, int type) {
+    return CUIMessageBox::Show(this, Text(body_id), Text(caption_id), type, Texts());
+}
+
+// Page switching: the settings panel gives way to the pages; the home item
+// shows the home page without the tab strip.
+void DeviceMainDlg::SelectTab(int position) {
+    const int item = frame_.ItemAt(position);
+    if (item == 0) return;
+    if (frame_.Tabs()) frame_.Tabs()->SetCurSel(position);
+    previous_tab_item_ = current_tab_item_;
+    current_tab_item_ = item;
+    if (item == MainFrame::kHomeItem) {
+        ShowView(View::Home);
+        return;
+    }
+    ShowPage(item);
+    ShowView(View::Pages);
+}
+
+void DeviceMainDlg::ShowPage(int item_id) {
+    const int index = StackIndex(item_id);
+    if (pages_ && index >= 0) pages_->SetCurSel(index);
+}
+
+void DeviceMainDlg::ShowView(View view) {
+    view_ = view;
+    home_.SetVisible(view == View::Home);
+    frame_.SetTabStripVisible(view == View::Pages);
+    panel_.SetVisible(view == View::Pages);
+    if (pages_) pages_->SetVisible(view == View::Pages);
+    settings_.SetVisible(view == View::Settings);
+}
+
+void DeviceMainDlg::ShowSettings() {
+    settings_.Load();
+    ShowView(View::Settings);
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+DUI::LParam DeviceMainDlg::OnWindowMessage(int message, DUI::WParam wparam, DUI::LParam lparam) {
+    switch (message) {
+        case message::kCommand: OnCommand(wparam); return 0;
+        case message::kDeviceChange: OnHotplugMessage(); return 0;
+        case message::kTray: OnTrayMessage(lparam); return 0;
+        case message::kQuit:
+            if (lparam == message::kQuitCode) ExitProgram();
+            return 0;
+        case message::kUpdateOffer: updates_->Offer(static_cast<int>(wparam)); return 0;
+        case message::kDownloadProgress: updates_->DownloadProgress(static_cast<int>(wparam)); return 0;
+        case message::kProfileChosen:
+            // Import (1) and export (2) come with the profile files.
+            if (wparam == ProfileDlg::kSwitch && lparam > 0) session_->SwitchProfile(static_cast<int>(lparam));
+            return 0;
+        case message::kReloadTexts: ReloadAllTexts(); break;
+        default: break;
+    }
+    return DUI::MDialog::OnWindowMessage(message, wparam, lparam);
+}
+
+void DeviceMainDlg::OnCommand(DUI::WParam command) {
+    if (command == message::kCommandExit) {
+        ExitProgram();
+    } else if (command == message::kCommandAbout) {
+        AboutDlg about(Texts(), QString::fromStdString(session_->GetCatalogue().Links().version));
+        about.Show(this);
+    }
+}
+
+void DeviceMainDlg::OnTrayMessage(DUI::LParam mouse_message) {
+    if (mouse_message == message::kTrayLeftDown || mouse_message == message::kTrayLeftDoubleClick) {
+        ShowFromTray();
+    } else if (mouse_message == message::kTrayRightUp) {
+        tray_.ShowMenu(Text(main_text::kExit), [this] { PostWindowMessage(message::kCommand, message::kCommandExit); });
+    }
+}
+
+void DeviceMainDlg::ShowFromTray() {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+    update();
+}
+
+void DeviceMainDlg::OnMessage(int control_id, int code, DUI::WParam wparam, DUI::LParam lparam) {
+    if (dpi_.OnMessage(control_id, code, wparam, lparam)) return;
+    if (settings_.OnMessage(control_id, code, wparam, lparam)) return;
+    if (code != DUI::notify::kClick) return;
+    switch (control_id) {
+        case main_id::kClose: OnCloseButton(); break;
+        case main_id::kMinimise: OnMinimize(); break;
+        case main_id::kMaximise: OnMaximiseButton(); break;
+        case main_id::kSettings: ShowSettings(); break;
+        case main_id::kTabs: SelectTab(static_cast<int>(wparam)); break;
+        case main_id::kDeviceList: SelectDevice(static_cast<int>(wparam)); break;
+        case main_id::kDeviceListClearA:
+        case main_id::kDeviceListClearB:
+            if (home_.List()) home_.List()->SetCurSel(-1);
+            break;
+        case main_id::kProfileButton: OnProfileButton(); break;
+        case main_id::kPanelRestore:
+        case main_id::kButtonsRestore: RestoreDefaults(); break;
+        case main_id::kWebsiteLink: OpenLink(session_->GetCatalogue().Links().website); break;
+        default: break;
+    }
+}
+
+void DeviceMainDlg::OnCloseButton() {
+    // Hiding needs a tray icon to come back by; without one, close ends.
+    if (registry_.ReadNamedValue("exit_mode") == 1 && tray_.Shown()) {
+        hide();
+        return;
+    }
+    ExitProgram();
+}
+
+void DeviceMainDlg::OnClose() { OnCloseButton(); }
+
+void DeviceMainDlg::OnMaximiseButton() {
+    OnMaximize();
+    frame_.ShowZoomed(isMaximized());
+}
+
+void DeviceMainDlg::OnProfileButton() {
+    if (!DeviceConnected()) {
+        MessageBox(main_text::kConnectFirst, main_text::kNotice);
+        return;
+    }
+    std::vector<ProfileRecord> records;
+    store_.ListProfiles(records);
+    std::vector<ProfileChoice> choices;
+    for (const ProfileRecord& record : records) {
+        choices.push_back(ProfileChoice{record.profile, QString::fromStdString(record.name)});
+    }
+    DUI::MButton* button = panel_.ProfileButton();
+    const QRect below = button ? QRect(button->mapToGlobal(QPoint(0, 0)), button->size()) : QRect();
+    ProfileDlg chooser(Texts(), std::move(choices), CurrentProfile());
+    chooser.ShowAt(this, below);
+}
+
+// ---------------------------------------------------------------------------
+// Device selection
+
+void DeviceMainDlg::SelectDevice(int device_type) {
+    if (!home_.Attached(device_type)) {
+        MessageBox(main_text::kNotAttached, main_text::kNotice);
+        return;
+    }
+    if (device_type != current_type_) {
+        // The refresh selects the stored type, loads its descriptor and
+        // database and reads the mouse back; the pages follow its events.
+        current_type_ = device_type;
+        registry_.WriteDeviceType(device_type);
+        session_->AddTask(task::kArrival);
+    } else if (home_.ThroughReceiver(device_type) && !home_.Reachable(device_type)) {
+        MessageBox(main_text::kWakeMouse, main_text::kMouseNotFound);
+        OnScreen(view::Screen::ReceiverWithoutMouse);
+        return;
+    } else {
+        OnTitle(home_.ThroughReceiver(device_type) ? main_text::kWirelessMode : main_text::kWiredMode);
+        if (home_.ThroughReceiver(device_type)) session_->AddTask(task::kReselect);
+    }
+    SelectTab(MainFrame::kButtonsPosition);
+}
+
+// ---------------------------------------------------------------------------
+// Session events
+
+void DeviceMainDlg::OnScreen(view::Screen screen) {
+    const bool arrived = screen == view::Screen::DevicePages && (!screen_known_ || screen_ != screen);
+    screen_ = screen;
+    screen_known_ = true;
+    home_.ShowScreen(screen);
+    panel_.SetState(screen == view::Screen::DevicePages ? 1 : (screen == view::Screen::ReceiverWithoutMouse ? 2 : 0));
+    if (view_ == View::Settings) return;
+    if (arrived && view_ == View::Home) {
+        SelectTab(MainFrame::kButtonsPosition);
+    } else if (screen != view::Screen::DevicePages && view_ == View::Pages) {
+        SelectTab(MainFrame::kHomePosition);
+    }
+}
+
+void DeviceMainDlg::OnModelLoaded(int device_type) {
+    current_type_ = device_type;
+    descriptor_ = session_->CurrentDescriptor();
+    const DeviceModelEntry* model = session_->GetCatalogue().FindModel(device_type);
+    panel_.SetModelName(model ? QString::fromStdString(model->name) : QString());
+    home_.SetModelPicture(QStringLiteral("device/") + QString::fromStdString(descriptor_.mouse_img), rect());
+    frame_.SetLightingTab(descriptor_.light_page);
+    if (!descriptor_.light_page && current_tab_item_ == MainFrame::kLightingItem && view_ == View::Pages) {
+        SelectTab(MainFrame::kButtonsPosition);
+    }
+    dpi_.ApplyDescriptor(descriptor_);
+    buttons_.ApplyDescriptor(descriptor_);
+    if (!home_.HasBattery(device_type)) panel_.SetBattery(-1);
+}
+
+void DeviceMainDlg::OnProfileShown(int profile, const QString& name) {
+    (void)profile;
+    panel_.SetProfileName(name);
+    buttons_.Reload();
+}
+
+void DeviceMainDlg::OnDeviceState(int device_type, int mode, int link_state) {
+    home_.SetState(device_type, mode, link_state);
+}
+
+void DeviceMainDlg::OnDeviceBattery(int device_type, int level) {
+    home_.SetBattery(device_type, level);
+    if (device_type == current_type_) panel_.SetBattery(home_.HasBattery(device_type) ? level : -1);
+}
+
+void DeviceMainDlg::OnTitle(int text_id) {
+    home_.SetStatus(text_id);
+    panel_.SetStatus(text_id);
+}
+
+void DeviceMainDlg::ShowDpiPopup(int dpi) {
+    if (!dpi_tip_ || !descriptor_.show_dpitips) return;
+    dpi_tip_->SetMaximum(session_->Facts().dpi_highest);
+    dpi_tip_->Show(dpi);
+}
+
+void DeviceMainDlg::ShowMessage(int body_id, int caption_id, const std::string& detail) {
+    QString body = Text(body_id);
+    if (!detail.empty()) body += QStringLiteral("\n") + QString::fromStdString(detail);
+    CUIMessageBox::Show(this, body, Text(caption_id), CUIMessageBox::kTypeOneButton, Texts());
+}
+
+void DeviceMainDlg::LaunchSetup(const std::filesystem::path& file) {
+    url_opener_(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    ExitProgram();
+}
+
+// ---------------------------------------------------------------------------
+// Settings actions
+
+void DeviceMainDlg::SwitchLanguage(int language_id) {
+    if (language_id == language_.Current()) return;
+    registry_.WriteLanguage(language_id);
+    language_.SetCurrent(language_id);
+    DUI::Manager::Instance().SetFontName(QString::fromLatin1(kLanguageFont));
+    SendWindowMessage(message::kReloadTexts);
+}
+
+void DeviceMainDlg::ReloadAllTexts() {
+    frame_.ReloadTexts([this](int id) { return Text(id); });
+    home_.ReloadTexts();
+    panel_.ReloadTexts();
+    buttons_.ReloadTexts();
+    dpi_.ReloadTexts();
+    settings_.ReloadTexts();
+    update();
+}
+
+void DeviceMainDlg::RestoreDefaults() {
+    if (!DeviceConnected()) {
+        MessageBox(main_text::kConnectFirst, main_text::kNotice);
+        return;
+    }
+    if (MessageBox(main_text::kRestoreQuestion, main_text::kRestoreCaption, CUIMessageBox::kTypeTwoButtons) ==
+        DUI::kIdCancel) {
+        return;
+    }
+    session_->RequestRestoreDefaults();
+    ShowSavedHint();
+}
+
+void DeviceMainDlg::ReturnFromSettings() {
+    if (DeviceConnected() && current_tab_item_ != MainFrame::kHomeItem) {
+        SelectTab(frame_.PositionOf(current_tab_item_));
+        return;
+    }
+    SelectTab(MainFrame::kHomePosition);
+}
+
+void DeviceMainDlg::OfferUpdate(int which) { updates_->Offer(which); }
+
+void DeviceMainDlg::OpenLink(const std::string& url) {
+    if (url.empty()) return;
+    url_opener_(QUrl(QString::fromStdString(url)));
+}
+
+// ---------------------------------------------------------------------------
+// Pop-ups, exit and quit
+
+void DeviceMainDlg::CloseAllPopups() {
+    for (const char* title : kClosedPopups) {
+        for (DUI::MWindow* window : DUI::MWindow::FindWindows(QString::fromLatin1(title))) {
+            QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
+        }
+    }
+    for (const char* title : kHiddenPopups) {
+        for (DUI::MWindow* window : DUI::MWindow::FindWindows(QString::fromLatin1(title))) window->hide();
+    }
+    if (saved_tip_) saved_tip_->HideTip();
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+}
+
+void DeviceMainDlg::ExitProgram() {
+    tray_.Remove();
+    if (exit_handler_) exit_handler_(0);
+}
+
+void DeviceMainDlg::QuitRoutine() {
+    EndSession();
+    tray_.Remove();
+    instance_server_.Stop();
+    if (dpi_tip_) dpi_tip_->DestroyWindow();
+    dpi_tip_.reset();
+    if (saved_tip_) saved_tip_->DestroyWindow();
+    saved_tip_.reset();
+    updates_->CloseAll();
+    DestroyWindow();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,188 @@
+#pragma once
+
+#include <QUrl>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "app/app_config.h"
+#include "app/language.h"
+#include "app/registry.h"
+#include "catalogue/descriptor.h"
+#include "devices/hid_backend.h"
+#include "devices/hotplug_watcher.h"
+#include "store/datastore.h"
+#include "ui/dui/controls.h"
+#include "ui/dui/mdialog.h"
+#include "ui/main/buttons_page.h"
+#include "ui/main/device_panel.h"
+#include "ui/main/dpi_page.h"
+#include "ui/main/home_page.h"
+#include "ui/main/instance_server.h"
+#include "ui/main/main_frame.h"
+#include "ui/main/page_host.h"
+#include "ui/main/session_events.h"
+#include "ui/main/settings_page.h"
+#include "ui/main/tray_icon.h"
+#include "ui/main/update_flow.h"
+#include "ui/session/device_session.h"
+
+namespace vantrel {
+
+class DPIMsgDlg;
+class SaveWaitDlg;
+
+// What start-up hands the main window.
+struct MainWindowSetup {
+    std::filesystem::path program_dir;
+    std::filesystem::path data_folder;
+    AppConfig config;
+    std::unique_ptr<HidBackend> backend;    // MakeHidBackend(emulator folder or empty)
+    std::filesystem::path watch_dir;        // emulator folder to watch; empty: udev hidraw
+    std::optional<bool> tray_available;     // default: the platform's answer
+};
+
+// The program's main window: the frame, the home page with the device
+// cards, the device pages, the application settings, the tray icon, and the
+// device session that does every device and store task on its worker.
+class DeviceMainDlg : public DUI::MDialog, public PageHost, public SettingsActions {
+public:
+    enum class View { Home, Pages, Settings };
+
+    DeviceMainDlg(MainWindowSetup setup, Registry& registry, Language& language, DataStore& store);
+    ~DeviceMainDlg() override;
+
+    // Makes the 1300 x 788 window (no parent, the instance name as title),
+    // centres it and runs it modally, shown unless `show` is 0. Returns 1
+    // after a normal end, 0 after an exit command.
+    int Run(int show);
+
+    // PageHost
+    DUI::MDialog& Window() override { return *this; }
+    DeviceSession& Session() override { return *session_; }
+    DataStore& Store() override { return store_; }
+    Registry& Keys() override { return registry_; }
+    QString Text(int text_id) const override;
+    int CurrentProfile() const override;
+    bool DeviceConnected() const override;
+    void ShowSavedHint() override;
+    int MessageBox(int body_id, int caption_id, int type = 0) override;
+    void SelectTab(int position) override;
+
+    // SettingsActions
+    void SwitchLanguage(int language_id) override;
+    void RestoreDefaults() override;
+    void ReturnFromSettings() override;
+    void OfferUpdate(int which) override;
+    void OpenLink(const std::string& url) override;
+
+    // What the session's events do (the window's thread).
+    void OnScreen(view::Screen screen);
+    void OnModelLoaded(int device_type);
+    void OnProfileShown(int profile, const QString& name);
+    void OnDeviceState(int device_type, int mode, int link_state);
+    void OnDeviceBattery(int device_type, int level);
+    void OnTitle(int text_id);
+    void ShowDpiPopup(int dpi);
+    void ShowMessage(int body_id, int caption_id, const std::string& detail);
+    void LaunchSetup(const std::filesystem::path& file);
+
+    // Closes or hides every pop-up when the device situation changes under it.
+    void CloseAllPopups();
+    // The exit command: the tray icon goes, then the exit handler ends the
+    // program.
+    void ExitProgram();
+    // The device list's click.
+    void SelectDevice(int device_type);
+    void ShowSettings();
+    void ReloadAllTexts();
+
+    // Replaces what ends the program (tests keep the process alive).
+    void SetExitHandler(std::function<void(int)> handler) { exit_handler_ = std::move(handler); }
+    // Replaces what opens web addresses and files.
+    void SetUrlOpener(std::function<void(const QUrl&)> opener) { url_opener_ = std::move(opener); }
+
+    View CurrentView() const { return view_; }
+    int CurrentTabItem() const { return current_tab_item_; }
+    int ShownDeviceType() const { return current_type_; }
+    const Descriptor& ShownDescriptor() const { return descriptor_; }
+    MainFrame& Frame() { return frame_; }
+    HomePage& Home() { return home_; }
+    DevicePanel& Panel() { return panel_; }
+    ButtonsPage& Buttons() { return buttons_; }
+    DpiPage& Dpi() { return dpi_; }
+    SettingsPage& Settings() { return settings_; }
+    UpdateFlow& Updates() { return *updates_; }
+    TrayIcon& Tray() { return tray_; }
+    SessionEvents& Events() { return *events_; }
+
+protected:
+    DUI::LParam OnWindowMessage(int message, DUI::WParam wparam, DUI::LParam lparam) override;
+    bool OnInitDialog() override;
+    void InitUI() override;
+    void UISize(const QRect& client) override;
+    void OnMessage(int control_id, int code, DUI::WParam wparam, DUI::LParam lparam) override;
+    void OnTimer(int id) override { (void)id; }
+    // The frame's close request (a window manager's close) acts like the
+    // close button.
+    void OnClose() override;
+
+private:
+    void CreatePageAreas();
+    void StartDeviceWatch();
+    void OnHotplugMessage();
+    void OnTrayMessage(DUI::LParam mouse_message);
+    void OnCommand(DUI::WParam command);
+    void OnCloseButton();
+    void OnMaximiseButton();
+    void OnProfileButton();
+    void ShowFromTray();
+    void ShowView(View view);
+    void ShowPage(int item_id);
+    void QuitRoutine();
+    void EndSession();
+    DialogTexts Texts() const;
+
+    MainWindowSetup setup_;
+    Registry& registry_;
+    Language& language_;
+    DataStore& store_;
+    // The view outlives the session, whose worker may still be showing
+    // events while it stops.
+    std::unique_ptr<SessionEvents> events_;
+    std::unique_ptr<DeviceSession> session_;
+    TrayIcon tray_;
+    InstanceServer instance_server_;
+    std::unique_ptr<HotplugWatcher> watcher_;
+    std::mutex hotplug_mutex_;
+    std::deque<HotplugEvent> hotplug_events_;
+
+    MainFrame frame_;
+    HomePage home_;
+    DevicePanel panel_;
+    ButtonsPage buttons_;
+    DpiPage dpi_;
+    SettingsPage settings_;
+    std::unique_ptr<UpdateFlow> updates_;
+    std::unique_ptr<DPIMsgDlg> dpi_tip_;
+    std::unique_ptr<SaveWaitDlg> saved_tip_;
+
+    DUI::CArea* home_area_ = nullptr;
+    DUI::MTabLayout* pages_ = nullptr;
+
+    Descriptor descriptor_;
+    int current_type_ = 0;
+    int current_tab_item_ = MainFrame::kHomeItem;
+    int previous_tab_item_ = MainFrame::kHomeItem;
+    View view_ = View::Home;
+    view::Screen screen_ = view::Screen::NoDevice;
+    bool screen_known_ = false;
+    bool exited_ = false;
+    std::function<void(int)> exit_handler_;
+    std::function<void(const QUrl&)> url_opener_;
+};
+
+}  // namespace vantrel
