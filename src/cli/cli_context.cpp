@@ -3,6 +3,7 @@
 #include "app/paths.h"
 #include "app/system_language.h"
 #include "catalogue/model_profiles.h"
+#include "devices/access_check.h"
 
 namespace vantrel {
 
@@ -100,24 +101,15 @@ int CliContext::ReportMissingMouse() {
     return Fail(kExitFailure, "No supported mouse is attached.");
 }
 
-void CliContext::ReportPermissionProblem() {
-    if (PermissionDenied()) err_ << language_.Text(kPermissionText) << "\n";
+bool CliContext::ReportPermissionProblem() {
+    if (!PermissionDenied()) return false;
+    err_ << language_.Text(kPermissionText) << "\n";
+    return true;
 }
 
 bool CliContext::PermissionDenied() {
     DeviceManager& devices = session_->Devices();
-    for (const HidDeviceInfo& info : devices.Backend().Enumerate()) {
-        bool supported = false;
-        for (const SupportedModel& model : devices.SupportedModels()) {
-            supported = supported || (model.vid == info.vid && model.pid == info.pid);
-        }
-        if (!supported) continue;
-        HidOpenError error = HidOpenError::None;
-        if (devices.Backend().Open(info.path, &error) == nullptr && error == HidOpenError::PermissionDenied) {
-            return true;
-        }
-    }
-    return false;
+    return SupportedMouseAccessDenied(devices.Backend(), devices.SupportedModels());
 }
 
 }  // namespace vantrel

@@ -5,6 +5,7 @@
 
 #include "app/paths.h"
 #include "catalogue/model_profiles.h"
+#include "devices/access_check.h"
 #include "devices/device_change.h"
 #include "keys/key_function.h"
 #include "keys/macro_encoding.h"
@@ -290,6 +291,7 @@ void DeviceSession::RefreshDeviceList() {
                                                           : view::Screen::ReceiverWithoutMouse});
     } else {
         Emit(view::ShowScreen{view::Screen::NoDevice});
+        if (SupportedMouseAccessDenied(devices_.Backend(), devices_.SupportedModels())) Emit(view::AccessDenied{});
     }
 }
 

@@ -42,6 +42,9 @@ struct CloseWaitDialog {};
 struct Message { int body_id; int caption_id; std::string detail; };
 struct LaunchSetup { std::filesystem::path file; };  // hand to the desktop, then end the program
 struct CommandFailed {};  // the mouse did not take a write; the store keeps the value
+// Follows ShowScreen{NoDevice} when a supported mouse is attached but this
+// user may not open it: the home page says how to fix that (text 903).
+struct AccessDenied {};
 
 }  // namespace view
 
@@ -52,7 +55,7 @@ using SessionEvent =
                  view::FirmwareVersion, view::DpiCount, view::DpiStage, view::DpiPopup, view::ClosePopups,
                  view::StopRecording, view::DeviceGroupVisible, view::VersionStatus, view::UpdateOffer,
                  view::DownloadProgress, view::FirmwareProgress, view::CloseWaitDialog, view::Message,
-                 view::LaunchSetup, view::CommandFailed>;
+                 view::LaunchSetup, view::CommandFailed, view::AccessDenied>;
 
 // The one way the session reaches a screen. Show is called on the worker
 // thread (and, for a few events, on the thread that called the session).
