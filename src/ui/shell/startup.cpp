@@ -1,4 +1,5 @@
 #include "ui/shell/startup.h"
+#include "ui/shell/startup_probe.h"
 
 #include <QApplication>
 #include <QString>
@@ -152,6 +153,8 @@ int RunWindow(Startup& startup, int argc, char** argv) {
     // A logout or Ctrl+C ends the program like the tray's exit command.
     const TerminationSignals termination(
         [&window] { window.PostWindowMessage(message::kQuit, 0, message::kQuitCode); });
+    std::unique_ptr<StartupProbe> probe;
+    if (StartupProbe::Wanted()) probe = std::make_unique<StartupProbe>(window);
     return window.Run(show);
 }
 
