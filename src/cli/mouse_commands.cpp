@@ -139,10 +139,8 @@ int CmdDevices(CliContext& cli, const CommandArgs& args) {
              JsonField("mode", JsonQuoted(ModeName(entry->mode))), JsonField("link", linked ? "true" : "false"),
              JsonField("release", std::to_string(entry->release)), JsonField("model_id", JsonQuoted(entry->model_id))}));
     }
-    if (items.empty()) {
-        cli.ReportPermissionProblem();
-        text = "No supported mouse is attached.\n";
-    }
+    // A mouse this user may not open is not "no mouse": the sentence names the fix instead.
+    if (items.empty()) text = cli.ReportPermissionProblem() ? "" : "No supported mouse is attached.\n";
     return Print(cli, text, JsonObject({JsonField("devices", JsonArray(items))}));
 }
 

@@ -353,6 +353,7 @@ protected:
     void wheelEvent(QWheelEvent*) override;
     int RowHeight() const { return row_height_; }
     int RowAt(const QPoint& point) const;
+    bool ChooseRowAt(QMouseEvent* event, LParam how);
     void ClampScroll();
     void DrawScrollIndicator(QPainter& painter) const;
     struct Row { QString text; int data; };

@@ -130,32 +130,23 @@ void DListBox::DrawScrollIndicator(QPainter& painter) const {
     paint::RoundedBox(painter, QRectF(width() - 5.0, top, 3.0, length), 1.5, palette::kBorder.lighter(130));
 }
 
-void DListBox::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        MControl::mousePressEvent(event);
-        return;
-    }
+// A left press (lparam 0) or double click (lparam 1) selects the row under it.
+bool DListBox::ChooseRowAt(QMouseEvent* event, LParam how) {
+    if (event->button() != Qt::LeftButton) return false;
     event->accept();
     const int row = RowAt(event->position().toPoint());
-    if (row < 0) {
-        return;
-    }
+    if (row < 0) return true;
     SetCurSel(row);
-    Notify(notify::kClick, static_cast<WParam>(row), 0);
+    Notify(notify::kClick, static_cast<WParam>(row), how);
+    return true;
+}
+
+void DListBox::mousePressEvent(QMouseEvent* event) {
+    if (!ChooseRowAt(event, 0)) MControl::mousePressEvent(event);
 }
 
 void DListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        MControl::mouseDoubleClickEvent(event);
-        return;
-    }
-    event->accept();
-    const int row = RowAt(event->position().toPoint());
-    if (row < 0) {
-        return;
-    }
-    SetCurSel(row);
-    Notify(notify::kClick, static_cast<WParam>(row), 1);
+    if (!ChooseRowAt(event, 1)) MControl::mouseDoubleClickEvent(event);
 }
 
 void DListBox::mouseMoveEvent(QMouseEvent* event) {
