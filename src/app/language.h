@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -19,6 +20,14 @@ public:
 
     Language() = default;
     Language(std::filesystem::path program_dir, int current);
+    // The worker reads texts while the window may switch the language, so
+    // the current identifier is atomic and copies take its value.
+    Language(const Language& other) : program_dir_(other.program_dir_), current_(other.Current()) {}
+    Language& operator=(const Language& other) {
+        program_dir_ = other.program_dir_;
+        current_.store(other.Current());
+        return *this;
+    }
 
     // The text with identifier `id` in the current language file, at most
     // 259 UTF-16 units long; empty when the file, the section or the key is
@@ -29,15 +38,15 @@ public:
     // identifiers are left out, as Text could never ask for them.
     std::map<int, std::string> AllTexts() const;
 
-    void SetCurrent(int language_id) { current_ = language_id; }
-    int Current() const { return current_; }
+    void SetCurrent(int language_id) { current_.store(language_id); }
+    int Current() const { return current_.load(); }
     const std::filesystem::path& ProgramDir() const { return program_dir_; }
     // The file that Text reads.
     std::filesystem::path FilePath() const;
 
 private:
     std::filesystem::path program_dir_;
-    int current_ = 0;
+    std::atomic<int> current_{0};
 };
 
 // The language to use at start-up, stored in the registry as "LCID":
