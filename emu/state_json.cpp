@@ -5,6 +5,7 @@
 
 #include "emu/hex.h"
 #include "emu/mouse_core.h"
+#include "tool/json_quote.h"
 
 namespace vantrel::emu {
 
@@ -12,24 +13,7 @@ namespace {
 
 // Keys and hex strings hold only ASCII letters and digits; the model id is
 // the one string that comes from outside and is escaped.
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out.push_back(c);
-        }
-    }
-    out.push_back('"');
-    return out;
-}
+std::string Quoted(std::string_view text) { return JsonQuoted(text); }
 
 template <typename Number>
 std::string NumberList(std::span<const Number> values) {

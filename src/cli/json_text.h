@@ -1,11 +1,12 @@
 #pragma once
 
+#include "tool/json_quote.h"
+
 #include <string>
 #include <string_view>
 
 namespace vantrel {
 
 // A JSON string literal of UTF-8 text, quotes included.
-std::string JsonQuoted(std::string_view text);
 
 }  // namespace vantrel
