@@ -43,6 +43,36 @@ TEST(DeviceSession, StartUpIdentifiesTheMouseAndReadsItsSettingsBack) {
     EXPECT_TRUE(f.view.WaitFor<view::ShowScreen>([](const auto& e) { return e.screen == view::Screen::DevicePages; }, 1s));
 }
 
+// The effect in force inside the emulator's "light" object.
+long MouseLightMode(const std::string& state) {
+    const std::size_t light = state.find("\"light\":");
+    return light == std::string::npos ? -1 : JsonNumber(state.substr(light), "mode");
+}
+
+TEST(DeviceSession, SwitchingProfilesSendsEachProfilesOwnLightingEffect) {
+    SessionFixture f;
+    ASSERT_TRUE(f.StartAndSettle());
+    std::vector<ProfileRecord> profiles;
+    ASSERT_GE(f.store.ListProfiles(profiles), 2);
+    const int first = f.session->Facts().profile;
+    const int second = profiles[1].profile == first ? profiles[0].profile : profiles[1].profile;
+    const int first_mode = f.store.GetActiveLightMode(first);
+    const int second_mode = first_mode == 1 ? 2 : 1;
+    f.session->EnsureLightRecords(second);
+    ASSERT_TRUE(f.store.SetActiveLightMode(second, second_mode));
+
+    f.session->SwitchProfile(second);
+    ASSERT_TRUE(f.session->WaitIdle(20s));
+    EXPECT_EQ(MouseLightMode(f.State()), second_mode) << "the new profile's effect goes to the mouse";
+    EXPECT_EQ(f.store.GetActiveLightMode(second), second_mode) << "the new profile keeps its effect";
+    EXPECT_EQ(f.session->Facts().light_mode, second_mode);
+
+    f.session->SwitchProfile(first);
+    ASSERT_TRUE(f.session->WaitIdle(20s));
+    EXPECT_EQ(MouseLightMode(f.State()), first_mode);
+    EXPECT_EQ(f.store.GetActiveLightMode(first), first_mode) << "and the first one its own";
+}
+
 TEST(DeviceSession, ADpiEditReachesTheMouseInItsSensorEncoding) {
     SessionFixture f;
     ASSERT_TRUE(f.StartAndSettle());

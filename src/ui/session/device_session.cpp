@@ -124,6 +124,9 @@ void DeviceSession::SwitchProfile(int profile) {
         facts_.profile_name = name;
     }
     EnsureLightRecords(profile);
+    // Each profile keeps its own effect: the full write sends the effect in
+    // force for the new profile, not the one the old profile had.
+    SetLightMode(store_.GetActiveLightMode(profile));
     Emit(view::ProfileShown{profile, name});
     AddTask(task::kWriteAll);
 }
