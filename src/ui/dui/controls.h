@@ -364,23 +364,76 @@ protected:
     int hovered_ = -1;
 };
 
-// "MacroList": the macro page's list of macros (a DListBox with an icon).
+// "MacroList": the macro page's list of macros (item data = macro_id); each
+// row carries a small macro mark before its name.
 class MacroList : public DListBox {
     Q_OBJECT
 public:
     using DListBox::DListBox;
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
-// "CRecordList": the records of a macro, one row per event ("Key down A",
-// "Delay 50 ms"); kClick on selection; right click sends code 2 with lparam 2
-// and wparam the row under the cursor (the selected row, or -1 as WParam,
-// over empty space) so the page can open its menu.
+// "CRecordList": the records of a macro, one row per record ("↓  A",
+// "10 ms"), each row with its type, value and stamp. Rows are changed only
+// through the operations below (not DListBox's AddItem or DeleteItem).
+// kClick (wparam the row, lparam 0) on selection; a right click selects the
+// row under the cursor and sends kClick with lparam 2 and wparam that row
+// (the selected row, or -1 as WParam, over empty space) so the page can open
+// its menu.
 class CRecordList : public DListBox {
     Q_OBJECT
 public:
-    using DListBox::DListBox;
+    // One row: the text shown, the record type (1 delay, 2 key down, 3 key
+    // up, 4 button down, 5 button up, others kept as they are), the value
+    // (milliseconds, virtual key or button mask) and the stamp that ties the
+    // rows of one click or key together.
+    struct RecordItem {
+        QString desc;
+        int type = 0;
+        int value = 0;
+        int stamp = 0;
+    };
+
+    CRecordList(MDialog& owner, int id, QWidget* parent);
+    // Appends a row; returns its index.
+    int AddString(const QString& desc, int type, int value, int stamp);
+    // Inserts a row before `index` (-1, or an index past the end, appends);
+    // returns where it went. The selection stays on its row.
+    int InsertString(int index, const QString& desc, int type, int value, int stamp);
+    // Every row, top to bottom.
+    std::vector<RecordItem> GetRecordItems() const;
+    // The selected row's record; false when no row is selected.
+    bool GetSelectEvent(RecordItem& item) const;
+    // The key and button rows (types 2 to 5); delays and other rows are not
+    // events.
+    int GetEventCount() const;
+    int GetItemCount() const { return static_cast<int>(items_.size()); }
+    // Exchanges two rows; false (nothing changes) when either is out of range.
+    // A selected row keeps its selection as it moves.
+    bool SwapItem(int first, int second);
+    // Moves a row to the top or the bottom; returns its new index (-1 when
+    // out of range).
+    int MoveTop(int index);
+    int MoveBottom(int index);
+    void DeleteAllItems();
+    // Rewrites the rows that carry `stamp`: each down row (type 2 or 4)
+    // becomes `down`, each up row (type 3 or 5) becomes `up`; the stamp
+    // stays and other rows are left alone. Returns the rows rewritten.
+    int SetRecordInfo(int stamp, const RecordItem& down, const RecordItem& up);
+    // The stamp of a row (0 when out of range).
+    int GetRecrodTimeStamp(int index) const;
+
 protected:
+    void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+
+private:
+    // The base list's rows follow the records (its selection, scrolling
+    // and hit tests work on them).
+    void SyncRows();
+    void PaintRow(QPainter& painter, int row, const QRect& box);
+    std::vector<RecordItem> items_;
 };
 
 // ---------------------------------------------------------------- sliders and progress

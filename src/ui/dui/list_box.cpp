@@ -181,17 +181,4 @@ void DListBox::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-void CRecordList::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::RightButton) {
-        DListBox::mousePressEvent(event);
-        return;
-    }
-    event->accept();
-    const int row = RowAt(event->position().toPoint());
-    if (row >= 0) {
-        SetCurSel(row);
-    }
-    Notify(notify::kClick, static_cast<WParam>(row < 0 ? GetCurSel() : row), 2);
-}
-
 }  // namespace DUI
