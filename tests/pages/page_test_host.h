@@ -89,6 +89,13 @@ public:
     void ShowSavedHint() override { ++saved_hints; }
     int MessageBox(int body_id, int caption_id, int type) override;
     void SelectTab(int position) override { (void)position; }
+    std::filesystem::path ChooseFile(bool save, const QString& filter) override {
+        (void)save;
+        (void)filter;
+        return chosen_file;
+    }
+    void MacrosChanged() override {}
+    void ReloadAllPages() override { page_.Reload(); }
 
     // SessionView: called on the worker thread.
     void Show(const SessionEvent& event) override;
@@ -100,6 +107,8 @@ public:
     // Replaces the current profile the page sees (0: none).
     std::optional<int> profile_override;
     int page_reloads = 0;
+    // What the file dialog answers.
+    std::filesystem::path chosen_file;
 
 protected:
     void InitUI() override;

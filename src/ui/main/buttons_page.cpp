@@ -3,63 +3,63 @@
 #include <algorithm>
 
 #include "keys/display_text.h"
+#include "keys/key_function.h"
 #include "store/datastore.h"
+#include "ui/dialogs/cui_message_box.h"
 #include "ui/main/control_maker.h"
-#include "ui/main/main_ids.h"
+#include "ui/main/key_page_ids.h"
+#include "ui/session/device_session.h"
 
 namespace vantrel {
 
 namespace {
 
-// The list's place in client coordinates, with S(v) = v at scale 1: left
-// S(10) + S(15) + 230, top S(50) + 80 + S(40), right S(220) + S(15) + 230,
-// and a row of S(30) + 15 per button plus S(10) + 200 below.
-constexpr int kListLeft = 10 + 15 + 230;
-constexpr int kListTop = 50 + 80 + 40;
-// Wider than 220 + 15 + 230: a button's name and its function share a row,
-// and neither may be cut short in any language.
-constexpr int kListRight = 220 + 15 + 230 + 90;
-constexpr int kRowHeight = 30 + 15;
-constexpr int kListExtra = 10 + 200;
+// Page geometry (page coordinates): the list card and the picture side by
+// side on top, the editor card across the whole width below them.
+constexpr int kGap = 12;
+constexpr int kListCardWidth = 380;
 constexpr int kCardPadding = 16;
-constexpr int kPictureGap = 24;
+constexpr int kListTop = 50;  // below the card's caption
+
+// The button that keeps its function.
+constexpr int kLockedKey = 0;
 
 }  // namespace
 
 void ButtonsPage::InitUI(QWidget* area, const QPoint& area_origin) {
-    origin_ = area_origin;
+    (void)area_origin;
     const ControlMaker make(host_.Window());
-    card_ = make.Card(static_id::kButtonsCard, area);
-    list_ = make.Make<DUI::MouseKeyCtrl>("MouseKeyCtrl", main_id::kKeyList, area);
-    picture_ = make.Make<DUI::MouseCtrl>("MouseCtrl", main_id::kMousePicture, area);
+    card_ = make.Card(key_static_id::kListCard, area);
+    list_ = make.Make<DUI::MouseKeyCtrl>("MouseKeyCtrl", key_id::kList, card_);
+    picture_ = make.Make<DUI::MouseCtrl>("MouseCtrl", key_id::kPicture, area);
+    editor_.InitUI(area);
 }
 
-QRect ButtonsPage::ListRect(int items) const {
-    const QRect client(kListLeft, kListTop, kListRight - kListLeft, kListExtra + kRowHeight * items);
-    QRect local = client.translated(-origin_);
-    // The page is not as tall as the window: the list keeps inside it.
-    if (area_rect_.height() > 0) local.setBottom(std::min(local.bottom(), area_rect_.height() - kCardPadding));
-    return local;
-}
+// ---------------------------------------------------------------------------
+// Layout
 
 void ButtonsPage::UISize(const QRect& area_rect) {
-    area_rect_ = area_rect;
-    const QRect list = ListRect(list_ ? list_->GetCount() : 0);
-    Place(list_, list);
-    // The card holds the list with the list's own left margin on both sides.
-    const int card_width = list.right() + 1 + std::max(0, list.left());
-    Place(card_, QRect(0, 0, card_width, area_rect.height()));
-    const int picture_left = card_width + kPictureGap;
-    Place(picture_, QRect(picture_left, 0, area_rect.width() - picture_left, area_rect.height()));
+    const int editor_height = KeyEditor::Height();
+    const int top_height = std::max(0, area_rect.height() - editor_height - kGap);
+    Place(card_, QRect(0, 0, kListCardWidth, top_height));
+    Place(list_, QRect(kCardPadding, kListTop, kListCardWidth - 2 * kCardPadding,
+                       std::max(0, top_height - kListTop - kCardPadding)));
+    const int picture_left = kListCardWidth + kGap;
+    Place(picture_, QRect(picture_left, 0, area_rect.width() - picture_left, top_height));
+    editor_.Layout(QRect(0, top_height + kGap, area_rect.width(), editor_height));
 }
 
+// ---------------------------------------------------------------------------
+// Showing the buttons and their functions
+
 void ButtonsPage::ReloadTexts() {
-    if (card_) card_->SetCaption(host_.Text(main_text::kButtonAssignments));
+    if (card_) card_->SetCaption(host_.Text(key_text::kButtonAssignments));
     for (const DescriptorButton& button : descriptor_.buttons) {
         const QString name = host_.Text(button.name_id);
         if (picture_) picture_->SetItemText(button.key_value, name);
         if (list_) list_->SetItemName(button.key_value, name);
     }
+    editor_.ReloadTexts();
     Reload();
 }
 
@@ -77,13 +77,19 @@ void ButtonsPage::ApplyDescriptor(const Descriptor& descriptor) {
     }
     picture_->SetCurSel(0);
     list_->SetCurSel(0);
-    if (area_rect_.isValid()) UISize(area_rect_);
+    RefreshEditor();
 }
 
 void ButtonsPage::Reload() {
     if (!list_) return;
-    for (const DescriptorButton& button : descriptor_.buttons) list_->SetItemKeyDesc(button.key_value, FunctionOf(button));
+    for (const DescriptorButton& button : descriptor_.buttons) {
+        list_->SetItemKeyDesc(button.key_value, FunctionOf(button));
+    }
+    editor_.ReloadMacros();
+    RefreshEditor();
 }
+
+void ButtonsPage::ReloadMacros() { editor_.ReloadMacros(); }
 
 // What the current profile stores for the button, else its factory function.
 QString ButtonsPage::FunctionOf(const DescriptorButton& button) const {
@@ -96,5 +102,195 @@ QString ButtonsPage::FunctionOf(const DescriptorButton& button) const {
 }
 
 QString ButtonsPage::FunctionText(int key_value) const { return list_ ? list_->GetItemKeyDesc(key_value) : QString(); }
+
+int ButtonsPage::SelectedKey() const { return list_ ? list_->GetCurKeyValue() : -1; }
+
+const DescriptorButton* ButtonsPage::SelectedButton() const {
+    const int key = SelectedKey();
+    const auto found = std::find_if(descriptor_.buttons.begin(), descriptor_.buttons.end(),
+                                    [key](const DescriptorButton& button) { return button.key_value == key; });
+    return found == descriptor_.buttons.end() ? nullptr : &*found;
+}
+
+// The picture and the list choose the same button.
+void ButtonsPage::OnButtonChosen(DUI::WParam key_value) {
+    const auto found = std::find_if(descriptor_.buttons.begin(), descriptor_.buttons.end(),
+                                    [key_value](const DescriptorButton& button) {
+                                        return static_cast<DUI::WParam>(button.key_value) == key_value;
+                                    });
+    if (found == descriptor_.buttons.end()) return;
+    const int index = static_cast<int>(found - descriptor_.buttons.begin());
+    if (picture_) picture_->SetCurSel(index);
+    if (list_) list_->SetCurSel(index);
+    RefreshEditor();
+}
+
+// The editor for the chosen button: every list back at its first choice,
+// then the stored row's kind checked with its list at the row's value.
+// Keyboard and parametric rows choose nothing; a disabled button checks
+// the disable choice.
+void ButtonsPage::RefreshEditor() {
+    FunctionLists& lists = editor_.Lists();
+    lists.Reset();
+    const DescriptorButton* button = SelectedButton();
+    editor_.SetButtonName(button ? host_.Text(button->name_id) : QString());
+    KeyFunctionKind shown = KeyFunctionKind::Mouse;
+    KeyAssignment row;
+    if (button && Writable() && host_.Store().GetKeyAssignment(host_.CurrentProfile(), 0, button->key_value, row)) {
+        const auto kind = static_cast<KeyFunctionKind>(row.macro_type);
+        if (FunctionLists::HasList(kind)) {
+            lists.Select(kind, row.macro_value);
+            shown = kind;
+        } else if (kind == KeyFunctionKind::Disabled) {
+            shown = kind;
+        }
+    }
+    editor_.ShowKind(shown);
+}
+
+// ---------------------------------------------------------------------------
+// Notifications
+
+bool ButtonsPage::OnMessage(int control_id, int code, DUI::WParam wparam, DUI::LParam lparam) {
+    (void)lparam;
+    const bool click = code == DUI::notify::kClick;
+    switch (control_id) {
+        case key_id::kPicture:
+        case key_id::kList:
+            if (click) OnButtonChosen(wparam);
+            return true;
+        case key_id::kKinds:
+            if (click) OnKindChosen(wparam);
+            return true;
+        case key_id::kCapture:
+            if (code == DUI::notify::kFocusGained) editor_.Capture().StartCapture();
+            if (code == DUI::notify::kFocusLost) editor_.Capture().StopCapture();
+            return true;
+        case key_id::kListApply:
+            if (click) ApplyList();
+            return true;
+        case key_id::kKeyboardApply:
+            if (click) ApplyKeyboard();
+            return true;
+        case key_id::kParametricApply:
+            if (click) ApplyParametric();
+            return true;
+        case key_id::kDisable:
+            if (click) Disable();
+            return true;
+        case key_id::kRestore:
+            if (click) RestoreDefault();
+            return true;
+        case key_id::kCtrlBox:
+        case key_id::kShiftBox:
+        case key_id::kAltBox:
+        case key_id::kWindowsBox: return true;  // read when the keyboard function is applied
+        default: break;
+    }
+    if (FunctionLists::IsList(control_id)) return true;  // read when the list is applied
+    return editor_.Parameters().OnMessage(control_id, code);
+}
+
+// The keyboard and parametric panels open only where a function may be
+// assigned; otherwise the choice goes back to the kind shown before.
+void ButtonsPage::OnKindChosen(DUI::WParam key) {
+    const std::optional<KeyFunctionKind> kind = KeyEditor::KindOfKey(key);
+    const KeyFunctionKind before = editor_.ShownKind();
+    if (!kind) {
+        editor_.ShowKind(before);
+        return;
+    }
+    const bool assigns = *kind == KeyFunctionKind::Keyboard || *kind == KeyFunctionKind::Parametric;
+    editor_.ShowKind(assigns && !MayAssign() ? before : *kind);
+}
+
+// ---------------------------------------------------------------------------
+// Assigning
+
+// Refuses without a current profile (silently, as nothing could be stored)
+// and on the locked button (with the message box).
+bool ButtonsPage::MayAssign() {
+    if (!Writable() || SelectedKey() < 0) return false;
+    if (SelectedKey() != kLockedKey) return true;
+    host_.MessageBox(key_text::kLockedButton, key_text::kLockedCaption, CUIMessageBox::kTypeOneButton);
+    return false;
+}
+
+void ButtonsPage::ApplyList() {
+    const KeyFunctionKind kind = editor_.ShownKind();
+    if (!FunctionLists::HasList(kind) || !MayAssign()) return;
+    const std::optional<ListChoice> choice = editor_.Lists().Chosen(kind);
+    if (!choice) return;
+    KeyAssignment row;
+    row.macro_type = static_cast<int>(kind);
+    row.macro_value = choice->value;
+    row.macro_desc = choice->text.toStdString();
+    // The macro's events travel with the next key table.
+    if (kind == KeyFunctionKind::Macro) host_.Session().SetPendingMacro(SelectedKey());
+    SaveAssignment(row);
+    SendKeyTable();
+}
+
+void ButtonsPage::ApplyKeyboard() {
+    if (!MayAssign()) return;
+    const KeyAssignment row = editor_.Capture().Assignment();
+    if (row.macro_value == 0 && row.macro_value2 == 0) return;  // neither a key nor a modifier
+    SaveAssignment(row);
+    SendKeyTable();
+}
+
+void ButtonsPage::ApplyParametric() {
+    if (!MayAssign()) return;
+    SaveAssignment(editor_.Parameters().Assignment());
+    SendKeyTable();
+}
+
+void ButtonsPage::Disable() {
+    if (!MayAssign()) return;
+    KeyAssignment row;
+    row.macro_type = static_cast<int>(KeyFunctionKind::Disabled);
+    row.macro_value = 1;
+    row.macro_desc = host_.Text(key_text::kDisabled).toStdString();
+    SaveAssignment(row);
+    SendKeyTable();
+}
+
+// A mouse function of value 0 is never stored: saving it removes the row,
+// and the button is back at its factory function.
+void ButtonsPage::RestoreDefault() {
+    const DescriptorButton* button = SelectedButton();
+    if (!Writable() || !button) return;
+    if (host_.MessageBox(key_text::kRestoreQuestion, key_text::kRestoreCaption, CUIMessageBox::kTypeTwoButtons) !=
+        DUI::kIdOk) {
+        return;
+    }
+    KeyAssignment row;
+    row.macro_type = static_cast<int>(KeyFunctionKind::Mouse);
+    SaveAssignment(row);
+    if (list_) list_->SetItemKeyDesc(button->key_value, host_.Text(button->func_desc_id));
+    RefreshEditor();
+    SendKeyTable();
+}
+
+// Stores `row` for the chosen button of the current profile; the button's
+// text follows only when the store took the row.
+bool ButtonsPage::SaveAssignment(KeyAssignment row) {
+    row.profile = host_.CurrentProfile();
+    row.fn_layer = 0;
+    row.key_code = SelectedKey();
+    row.layout_value = 0;
+    row.layout_desc.clear();
+    row.macro_value3 = 0;
+    const bool stored = host_.Store().SetKeyAssignment(row) > 0;
+    if (stored && list_) {
+        list_->SetItemKeyDesc(row.key_code, QString::fromStdString(DisplayText(row, host_.Session().GetLanguage())));
+    }
+    return stored;
+}
+
+void ButtonsPage::SendKeyTable() {
+    host_.Session().AddTask(task::kKeyTable);
+    host_.ShowSavedHint();
+}
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QIcon>
 #include <QMetaObject>
 #include <QPointer>
@@ -37,6 +38,17 @@ int StackIndex(int item_id) {
     return -1;
 }
 
+// The exchange files are XML: a name typed without its extension gets it
+// from the dialog, which then also asks before overwriting that file.
+std::filesystem::path AskForFile(QWidget* parent, bool save, const QString& filter) {
+    QFileDialog dialog(parent, QString(), QString(), filter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save) dialog.setDefaultSuffix(QStringLiteral("xml"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+}
+
 SessionPaths PathsOf(const MainWindowSetup& setup) {
     SessionPaths paths;
     paths.program_dir = setup.program_dir;
@@ -67,6 +79,10 @@ DeviceMainDlg::DeviceMainDlg(MainWindowSetup setup, Registry& registry, Language
       panel_(*this),
       buttons_(*this),
       dpi_(*this),
+      macros_(*this),
+      lighting_(*this),
+      pointer_(*this),
+      profile_files_(*this),
       settings_(*this, *this, setup_.config.instance_name),
       updates_(std::make_unique<UpdateFlow>(*this, *session_, Texts())) {
     exit_handler_ = [this](int code) {
@@ -76,6 +92,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowSetup setup, Registry& registry, Language
         QCoreApplication::exit(code);
     };
     url_opener_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    file_chooser_ = [this](bool save, const QString& filter) { return AskForFile(this, save, filter); };
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
@@ -172,11 +189,14 @@ void DeviceMainDlg::CreatePageAreas() {
     };
     DUI::CArea* buttons = page(static_id::kButtonsArea);
     DUI::CArea* dpi = page(static_id::kDpiArea);
-    page(static_id::kMacroArea);
-    page(static_id::kLightingArea);
-    page(static_id::kPointerArea);
+    DUI::CArea* macros = page(static_id::kMacroArea);
+    DUI::CArea* lighting = page(static_id::kLightingArea);
+    DUI::CArea* pointer = page(static_id::kPointerArea);
     buttons_.InitUI(buttons, layout::Pages(QRect(0, 0, layout::kWindowWidth, layout::kWindowHeight)).topLeft());
     dpi_.InitUI(dpi);
+    macros_.InitUI(macros);
+    lighting_.InitUI(lighting);
+    pointer_.InitUI(pointer);
 }
 
 void DeviceMainDlg::UISize(const QRect& client) {
@@ -195,6 +215,9 @@ void DeviceMainDlg::UISize(const QRect& client) {
     }
     buttons_.UISize(page_rect);
     dpi_.UISize(page_rect);
+    macros_.UISize(page_rect);
+    lighting_.UISize(page_rect);
+    pointer_.UISize(page_rect);
     settings_.UISize(below);
 }
 
@@ -222,6 +245,20 @@ void DeviceMainDlg::ShowSavedHint() {
 
 int DeviceMainDlg::MessageBox(int body_id, int caption_id, int type) {
     return CUIMessageBox::Show(this, Text(body_id), Text(caption_id), type, Texts());
+}
+
+std::filesystem::path DeviceMainDlg::ChooseFile(bool save, const QString& filter) {
+    return file_chooser_ ? file_chooser_(save, filter) : std::filesystem::path();
+}
+
+void DeviceMainDlg::MacrosChanged() { buttons_.ReloadMacros(); }
+
+void DeviceMainDlg::ReloadAllPages() {
+    buttons_.Reload();
+    dpi_.Reload();
+    macros_.Reload();
+    lighting_.Reload();
+    pointer_.Reload();
 }
 
 // Page switching: the settings panel gives way to the pages; the home item
@@ -273,8 +310,10 @@ DUI::LParam DeviceMainDlg::OnWindowMessage(int message, DUI::WParam wparam, DUI:
         case message::kUpdateOffer: updates_->Offer(static_cast<int>(wparam)); return 0;
         case message::kDownloadProgress: updates_->DownloadProgress(static_cast<int>(wparam)); return 0;
         case message::kProfileChosen:
-            // Import (1) and export (2) come with the profile files.
-            if (wparam == ProfileDlg::kSwitch && lparam > 0) session_->SwitchProfile(static_cast<int>(lparam));
+            if (lparam <= 0) return 0;
+            if (wparam == ProfileDlg::kSwitch) session_->SwitchProfile(static_cast<int>(lparam));
+            if (wparam == ProfileDlg::kImport) profile_files_.Import(static_cast<int>(lparam));
+            if (wparam == ProfileDlg::kExport) profile_files_.Export(static_cast<int>(lparam));
             return 0;
         case message::kReloadTexts: ReloadAllTexts(); break;
         default: break;
@@ -309,6 +348,10 @@ void DeviceMainDlg::ShowFromTray() {
 
 void DeviceMainDlg::OnMessage(int control_id, int code, DUI::WParam wparam, DUI::LParam lparam) {
     if (dpi_.OnMessage(control_id, code, wparam, lparam)) return;
+    if (buttons_.OnMessage(control_id, code, wparam, lparam)) return;
+    if (macros_.OnMessage(control_id, code, wparam, lparam)) return;
+    if (lighting_.OnMessage(control_id, code, wparam, lparam)) return;
+    if (pointer_.OnMessage(control_id, code, wparam, lparam)) return;
     if (settings_.OnMessage(control_id, code, wparam, lparam)) return;
     if (code != DUI::notify::kClick) return;
     switch (control_id) {
@@ -417,6 +460,9 @@ void DeviceMainDlg::OnModelLoaded(int device_type) {
     }
     dpi_.ApplyDescriptor(descriptor_);
     buttons_.ApplyDescriptor(descriptor_);
+    macros_.ApplyDescriptor(descriptor_);
+    lighting_.ApplyDescriptor(descriptor_);
+    pointer_.ApplyDescriptor(descriptor_);
     if (!home_.HasBattery(device_type)) panel_.SetBattery(-1);
 }
 
@@ -424,6 +470,8 @@ void DeviceMainDlg::OnProfileShown(int profile, const QString& name) {
     (void)profile;
     panel_.SetProfileName(name);
     buttons_.Reload();
+    lighting_.Reload();
+    pointer_.Reload();
 }
 
 void DeviceMainDlg::OnDeviceState(int device_type, int mode, int link_state) {
@@ -474,6 +522,9 @@ void DeviceMainDlg::ReloadAllTexts() {
     panel_.ReloadTexts();
     buttons_.ReloadTexts();
     dpi_.ReloadTexts();
+    macros_.ReloadTexts();
+    lighting_.ReloadTexts();
+    pointer_.ReloadTexts();
     settings_.ReloadTexts();
     update();
 }
@@ -519,6 +570,7 @@ void DeviceMainDlg::CloseAllPopups() {
         for (DUI::MWindow* window : DUI::MWindow::FindWindows(QString::fromLatin1(title))) window->hide();
     }
     if (saved_tip_) saved_tip_->HideTip();
+    macros_.StopRecording();
     if (QWidget* focused = focusWidget()) focused->clearFocus();
 }
 

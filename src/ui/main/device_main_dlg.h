@@ -22,8 +22,12 @@
 #include "ui/main/dpi_page.h"
 #include "ui/main/home_page.h"
 #include "ui/main/instance_server.h"
+#include "ui/main/lighting_page.h"
+#include "ui/main/macro_page.h"
 #include "ui/main/main_frame.h"
 #include "ui/main/page_host.h"
+#include "ui/main/pointer_page.h"
+#include "ui/main/profile_files.h"
 #include "ui/main/session_events.h"
 #include "ui/main/settings_page.h"
 #include "ui/main/tray_icon.h"
@@ -71,6 +75,9 @@ public:
     void ShowSavedHint() override;
     int MessageBox(int body_id, int caption_id, int type = 0) override;
     void SelectTab(int position) override;
+    std::filesystem::path ChooseFile(bool save, const QString& filter) override;
+    void MacrosChanged() override;
+    void ReloadAllPages() override;
 
     // SettingsActions
     void SwitchLanguage(int language_id) override;
@@ -104,6 +111,9 @@ public:
     void SetExitHandler(std::function<void(int)> handler) { exit_handler_ = std::move(handler); }
     // Replaces what opens web addresses and files.
     void SetUrlOpener(std::function<void(const QUrl&)> opener) { url_opener_ = std::move(opener); }
+    // Replaces the file dialogs (tests answer with a path of their own).
+    using FileChooser = std::function<std::filesystem::path(bool save, const QString& filter)>;
+    void SetFileChooser(FileChooser chooser) { file_chooser_ = std::move(chooser); }
 
     View CurrentView() const { return view_; }
     int CurrentTabItem() const { return current_tab_item_; }
@@ -114,6 +124,10 @@ public:
     DevicePanel& Panel() { return panel_; }
     ButtonsPage& Buttons() { return buttons_; }
     DpiPage& Dpi() { return dpi_; }
+    MacroPage& Macros() { return macros_; }
+    LightingPage& Lighting() { return lighting_; }
+    PointerPage& Pointer() { return pointer_; }
+    ProfileFiles& Profiles() { return profile_files_; }
     SettingsPage& Settings() { return settings_; }
     UpdateFlow& Updates() { return *updates_; }
     TrayIcon& Tray() { return tray_; }
@@ -165,6 +179,10 @@ private:
     DevicePanel panel_;
     ButtonsPage buttons_;
     DpiPage dpi_;
+    MacroPage macros_;
+    LightingPage lighting_;
+    PointerPage pointer_;
+    ProfileFiles profile_files_;
     SettingsPage settings_;
     std::unique_ptr<UpdateFlow> updates_;
     std::unique_ptr<DPIMsgDlg> dpi_tip_;
@@ -183,6 +201,7 @@ private:
     bool exited_ = false;
     std::function<void(int)> exit_handler_;
     std::function<void(const QUrl&)> url_opener_;
+    FileChooser file_chooser_;
 };
 
 }  // namespace vantrel

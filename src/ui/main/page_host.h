@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 
 #include "app/language.h"
 #include "app/registry.h"
@@ -33,6 +34,16 @@ public:
     virtual int MessageBox(int body_id, int caption_id, int type = 0) = 0;
     // Shows the tab strip position (the pages' own "go to" actions).
     virtual void SelectTab(int position) = 0;
+    // Asks for a file with the file dialog: `save` a save dialog that asks
+    // before overwriting, else an open dialog; `filter` such as
+    // "Macro (*.xml)". An empty path when the user cancelled.
+    virtual std::filesystem::path ChooseFile(bool save, const QString& filter) = 0;
+    // The macros changed (new, copy, delete, import): lists of macros on
+    // other pages follow.
+    virtual void MacrosChanged() = 0;
+    // The current profile's data changed as a whole (a profile file was
+    // read): every page shows it again.
+    virtual void ReloadAllPages() = 0;
 };
 
 }  // namespace vantrel

@@ -19,11 +19,10 @@ void SessionEvents::Show(const SessionEvent& event) {
 struct SessionEvents::Handler {
     DeviceMainDlg& window;
 
-    void operator()(const view::ReloadPages&) const {
-        window.Dpi().Reload();
-        window.Buttons().Reload();
-    }
+    void operator()(const view::ReloadPages&) const { window.ReloadAllPages(); }
     void operator()(const view::ReloadDpiPage&) const { window.Dpi().Reload(); }
+    void operator()(const view::ReloadLightingPage&) const { window.Lighting().Reload(); }
+    void operator()(const view::StopRecording&) const { window.Macros().StopRecording(); }
     void operator()(const view::Title& e) const { window.OnTitle(e.text_id); }
     void operator()(const view::ShowScreen& e) const { window.OnScreen(e.screen); }
     void operator()(const view::SelectTab& e) const {
@@ -62,8 +61,8 @@ struct SessionEvents::Handler {
     // A mouse is there but may not be opened: the no-mouse page says why.
     void operator()(const view::AccessDenied&) const { window.Home().SetAccessDenied(true); }
 
-    // The lighting and macro pages, the battery gauge's raw pair and failed
-    // writes have nothing on this window yet.
+    // The battery gauge's raw pair and failed writes have nothing on this
+    // window yet.
     template <typename Other>
     void operator()(const Other&) const {}
 };
