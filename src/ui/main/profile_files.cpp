@@ -1,11 +1,45 @@
 #include "ui/main/profile_files.h"
 
+#include <system_error>
+
+#include "keys/profile_file.h"
+
 namespace vantrel {
 
+namespace {
+
+constexpr const char* kExportFilter = "Profile (*.xml)";
+constexpr const char* kImportFilter = "MouseKey (*.xml)";
+
+}  // namespace
+
 void ProfileFiles::Export(int profile) {
-    (void)profile;
-    (void)host_;
+    if (profile <= 0) return;
+    const std::filesystem::path path = host_.ChooseFile(true, QString::fromLatin1(kExportFilter));
+    if (path.empty()) return;
+    DeviceSession& session = host_.Session();
+    ExportProfile(host_.Store(), profile, session.Facts().profile_name, session.CurrentDescriptor().light_page, path);
 }
-void ProfileFiles::Import(int profile) { (void)profile; }
+
+// The file goes into the window's current profile (the chooser made the
+// chosen one current first). Once taken, the pages show it and the profile
+// is made current again, which shows its new name and writes all of it to
+// the mouse (task 5).
+void ProfileFiles::Import(int profile) {
+    (void)profile;
+    const int current = host_.CurrentProfile();
+    if (current <= 0) return;
+    const std::filesystem::path path = host_.ChooseFile(false, QString::fromLatin1(kImportFilter));
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error)) return;
+    DeviceSession& session = host_.Session();
+    const bool has_lighting = session.CurrentDescriptor().light_page;
+    session.EnsureLightRecords(current);
+    if (!ImportProfile(host_.Store(), current, has_lighting, path)) return;
+    // The file's effect is the one the mouse is to show.
+    if (has_lighting) session.SetLightMode(host_.Store().GetActiveLightMode(current));
+    host_.ReloadAllPages();
+    session.SwitchProfile(current);
+}
 
 }  // namespace vantrel
