@@ -29,6 +29,13 @@ constexpr int kRequiredTextIds[] = {
     154, 155, 161, 170, 171, 175, 177, 180, 181, 275, 276, 351, 355, 358, 359, 368, 386, 387, 397,
     398, 415, 416, 417, 551, 570, 571, 576, 580, 581, 582, 583, 590, 591, 592, 593};
 
+// The texts of the buttons, macro, lighting and pointer pages.
+struct TextIdRange {
+    int first;
+    int last;
+};
+constexpr TextIdRange kPageTextIds[] = {{1000, 1018}, {1020, 1049}, {1050, 1079}};
+
 Catalogue LoadShippedCatalogue() {
     Catalogue catalogue;
     EXPECT_TRUE(catalogue.Load(SourceDataDir() / "config.xml", SourceDataDir() / "skins" / "default"));
@@ -185,6 +192,19 @@ TEST(ShippedData, EveryTextTheProgramUsesIsPresentAndNotEmpty) {
             const auto it = texts.find(std::to_string(id));
             ASSERT_NE(it, texts.end()) << language << " lacks " << id;
             EXPECT_FALSE(it->second.empty()) << language << " " << id;
+        }
+    }
+}
+
+TEST(ShippedData, EveryTextOfThePagesIsPresentAndNotEmpty) {
+    for (int language : {1033, 2052}) {
+        const auto texts = LanguageTexts(language);
+        for (const TextIdRange& range : kPageTextIds) {
+            for (int id = range.first; id <= range.last; ++id) {
+                const auto it = texts.find(std::to_string(id));
+                ASSERT_NE(it, texts.end()) << language << " lacks " << id;
+                EXPECT_FALSE(it->second.empty()) << language << " " << id;
+            }
         }
     }
 }

@@ -3,47 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <QFontMetrics>
 #include <cstdlib>
 
 #include "mainwindow/main_window_fixture.h"
+#include "support/misfits.h"
 #include "ui/main/main_ids.h"
 
 namespace vantrel::test {
 namespace {
 
 constexpr int kChinese = 2052;
-constexpr int kButtonPadding = 12;  // a text button's text keeps this much room on its sides
 
 void Grab(MainWindowFixture& f, const QString& name) {
     const char* folder = std::getenv("VANTREL_GRAB_DIR");
     if (!folder || !*folder) return;
     f.window->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-// What does not fit: texts wider or taller than their control, and
-// controls reaching out of their parent.
-std::vector<std::string> Misfits(const DeviceMainDlg& window) {
-    std::vector<std::string> found;
-    for (DUI::MControl* control : ChildrenOf<DUI::MControl>(window)) {
-        if (!control->isVisible()) continue;
-        const QString text = control->GetTitle();
-        const QRect rect = control->rect();
-        const QFontMetrics metrics(control->TextFont());
-        const std::string what = "control " + std::to_string(control->GetId()) + " \"" + text.toStdString() + "\"";
-        if (dynamic_cast<DUI::MText*>(control) && !text.isEmpty()) {
-            const QRect needed = metrics.boundingRect(QRect(0, 0, rect.width(), 10000), Qt::TextWordWrap, text);
-            if (needed.height() > rect.height() || needed.width() > rect.width()) found.push_back(what + " is cut off");
-        } else if (dynamic_cast<DUI::MButton*>(control) && !dynamic_cast<DUI::CImageButton*>(control) &&
-                   !dynamic_cast<DUI::CCheckButton*>(control) && !text.isEmpty()) {
-            if (metrics.horizontalAdvance(text) + 2 * kButtonPadding > rect.width()) found.push_back(what + " is too narrow");
-        }
-        const QWidget* parent = control->parentWidget();
-        if (parent && parent != &window && !parent->rect().contains(control->geometry())) {
-            found.push_back(what + " reaches out of its parent");
-        }
-    }
-    return found;
 }
 
 void CheckEveryView(MainWindowFixture& f, const QString& language) {
