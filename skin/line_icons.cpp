@@ -166,6 +166,22 @@ void Receiver(QPainter& painter, const QColor&) {
     }
 }
 
+// The record button's two states: a round dot to start recording and a
+// square to stop, both filled so they read at a glance.
+void RecordDot(QPainter& painter, const QColor& colour) {
+    painter.drawEllipse(QPointF(12, 12), 8, 8);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QPointF(12, 12), 5, 5);
+}
+
+void StopSquare(QPainter& painter, const QColor& colour) {
+    painter.drawEllipse(QPointF(12, 12), 8, 8);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(QRectF(8.5, 8.5, 7, 7), 1.2, 1.2);
+}
+
 void WriteIcon(PictureFolder& folder, const QString& name, const QColor& colour, const IconDrawing& drawing) {
     folder.WritePng(name, {kIconSize, kIconSize}, [&](QPainter& painter) {
         painter.setPen(QPen(colour, kStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -188,6 +204,8 @@ void WriteLineIcons(PictureFolder& folder) {
     WriteIcon(folder, QStringLiteral("icon/battery.png"), palette::kTextSecondary, Battery);
     WriteIcon(folder, QStringLiteral("icon/wired.png"), palette::kTextSecondary, Wired);
     WriteIcon(folder, QStringLiteral("icon/receiver.png"), palette::kTextSecondary, Receiver);
+    WriteIcon(folder, QStringLiteral("icon/icon_rec.png"), palette::kError, RecordDot);
+    WriteIcon(folder, QStringLiteral("icon/icon_stop_rec.png"), palette::kError, StopSquare);
 }
 
 }  // namespace skin

@@ -61,7 +61,8 @@ const Named kPictures[] = {
     {"device/v5ergo.png", {500, 440}},      {"device/v3lite.png", {500, 440}},
     {"device/no_device.png", {500, 440}},   {"device/no_link.png", {500, 440}},
     {"icon/battery.png", {24, 24}},         {"icon/wired.png", {24, 24}},
-    {"icon/receiver.png", {24, 24}},
+    {"icon/receiver.png", {24, 24}},        {"icon/icon_rec.png", {24, 24}},
+    {"icon/icon_stop_rec.png", {24, 24}},
 };
 
 const char* const kPanels[] = {"img_area_bkg.png", "img_area_caption.png", "img_area_content.png"};
