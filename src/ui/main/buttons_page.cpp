@@ -26,8 +26,7 @@ constexpr int kLockedKey = 0;
 
 }  // namespace
 
-void ButtonsPage::InitUI(QWidget* area, const QPoint& area_origin) {
-    (void)area_origin;
+void ButtonsPage::InitUI(QWidget* area) {
     const ControlMaker make(host_.Window());
     card_ = make.Card(key_static_id::kListCard, area);
     list_ = make.Make<DUI::MouseKeyCtrl>("MouseKeyCtrl", key_id::kList, card_);

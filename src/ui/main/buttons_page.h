@@ -22,9 +22,8 @@ class ButtonsPage {
 public:
     explicit ButtonsPage(PageHost& host) : host_(host), editor_(host) {}
 
-    // The page lays itself out inside its area; `area_origin` (where the
-    // area sits in the window) is not needed for that.
-    void InitUI(QWidget* area, const QPoint& area_origin);
+    // Creates the page's controls inside the page area.
+    void InitUI(QWidget* area);
     void UISize(const QRect& area_rect);
     void ReloadTexts();
     // The descriptor's buttons, picture and factory functions; the first

@@ -192,7 +192,7 @@ void DeviceMainDlg::CreatePageAreas() {
     DUI::CArea* macros = page(static_id::kMacroArea);
     DUI::CArea* lighting = page(static_id::kLightingArea);
     DUI::CArea* pointer = page(static_id::kPointerArea);
-    buttons_.InitUI(buttons, layout::Pages(QRect(0, 0, layout::kWindowWidth, layout::kWindowHeight)).topLeft());
+    buttons_.InitUI(buttons);
     dpi_.InitUI(dpi);
     macros_.InitUI(macros);
     lighting_.InitUI(lighting);
