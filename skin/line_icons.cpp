@@ -166,21 +166,21 @@ void Receiver(QPainter& painter, const QColor&) {
     }
 }
 
-// The record button's two states: a round dot to start recording and a
-// square to stop, both filled so they read at a glance.
-void RecordDot(QPainter& painter, const QColor& colour) {
+// The record button's two states: a ring around a filled dot to start
+// recording, around a filled square to stop, so they read at a glance.
+void RecordState(QPainter& painter, const QColor& colour, bool recording) {
     painter.drawEllipse(QPointF(12, 12), 8, 8);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
-    painter.drawEllipse(QPointF(12, 12), 5, 5);
+    if (recording) {
+        painter.drawRoundedRect(QRectF(8.5, 8.5, 7, 7), 1.2, 1.2);
+    } else {
+        painter.drawEllipse(QPointF(12, 12), 5, 5);
+    }
 }
 
-void StopSquare(QPainter& painter, const QColor& colour) {
-    painter.drawEllipse(QPointF(12, 12), 8, 8);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawRoundedRect(QRectF(8.5, 8.5, 7, 7), 1.2, 1.2);
-}
+void RecordDot(QPainter& painter, const QColor& colour) { RecordState(painter, colour, false); }
+void StopSquare(QPainter& painter, const QColor& colour) { RecordState(painter, colour, true); }
 
 void WriteIcon(PictureFolder& folder, const QString& name, const QColor& colour, const IconDrawing& drawing) {
     folder.WritePng(name, {kIconSize, kIconSize}, [&](QPainter& painter) {

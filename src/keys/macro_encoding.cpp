@@ -63,12 +63,8 @@ std::string_view ButtonNameOf(int mask) {
     return {};
 }
 
-std::string Arrowed(std::string_view arrow, std::string_view name) {
-    if (name.empty()) return {};
-    std::string text(arrow);
-    text += name;
-    return text;
-}
+// An event row with a name the program knows; "" without one.
+std::string Arrowed(bool up, std::string_view name) { return name.empty() ? std::string() : EventDesc(up, name); }
 
 uint8_t LowByte(int value) { return static_cast<uint8_t>(value & 0xFF); }
 
@@ -106,13 +102,19 @@ void AppendEvent(std::vector<uint8_t>& events, Event event) {
 
 }  // namespace
 
+std::string EventDesc(bool up, std::string_view name) {
+    std::string text(up ? kUpArrow : kDownArrow);
+    text += name;
+    return text;
+}
+
 std::string RecordDesc(int type, int value) {
     switch (static_cast<MacroRecordType>(type)) {
     case MacroRecordType::Delay: return FormatDecimal(value) + std::string(kDelaySuffix);
-    case MacroRecordType::KeyDown: return Arrowed(kDownArrow, KeyName(value));
-    case MacroRecordType::KeyUp: return Arrowed(kUpArrow, KeyName(value));
-    case MacroRecordType::ButtonDown: return Arrowed(kDownArrow, ButtonNameOf(value));
-    case MacroRecordType::ButtonUp: return Arrowed(kUpArrow, ButtonNameOf(value));
+    case MacroRecordType::KeyDown: return Arrowed(false, KeyName(value));
+    case MacroRecordType::KeyUp: return Arrowed(true, KeyName(value));
+    case MacroRecordType::ButtonDown: return Arrowed(false, ButtonNameOf(value));
+    case MacroRecordType::ButtonUp: return Arrowed(true, ButtonNameOf(value));
     default: return {};
     }
 }

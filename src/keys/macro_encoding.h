@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/records.h"
@@ -23,6 +24,10 @@ inline constexpr int kEncodedEventBytes = 4;
 // "" for an unknown type, a key without a name or a mask other than a
 // single button.
 std::string RecordDesc(int type, int value);
+
+// The text of an event row: an arrow ("↓" down, "↑" up), two spaces and
+// `name` as given (a key's name as it was captured, a button's name).
+std::string EventDesc(bool up, std::string_view name);
 
 // Encodes a macro's records, given in record_index order, into device events
 // of 4 bytes each (b0 event type, b1 b2 the milliseconds to wait after the

@@ -19,6 +19,7 @@
 
 #include "app/language.h"
 #include "support/test_support.h"
+#include "support/when_shown.h"
 #include "ui/dialogs/dialog_texts.h"
 #include "ui/dui/controls.h"
 #include "ui/dui/manager.h"
@@ -64,51 +65,6 @@ protected:
         messages.push_back({message, wparam, lparam});
         return 0;
     }
-};
-
-// The shown dialog with `title`, or null.
-inline DUI::MDialog* ShownDialog(const QString& title) {
-    for (DUI::MWindow* window : DUI::MWindow::FindWindows(title)) {
-        if (window->isVisible())
-            return dynamic_cast<DUI::MDialog*>(window);
-    }
-    return nullptr;
-}
-
-// Runs `action` on the dialog titled `title` as soon as it is shown. A
-// dialog still open 5 s later is closed, so a broken test fails instead of
-// waiting for ever in a modal run.
-class WhenShown {
-public:
-    WhenShown(QString title, std::function<void(DUI::MDialog&)> action)
-        : title_(std::move(title)), action_(std::move(action)) {
-        clock_.start();
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-        timer_.start(5);
-    }
-    bool Ran() const { return ran_; }
-    bool TimedOut() const { return timed_out_; }
-
-private:
-    void Poll() {
-        DUI::MDialog* dialog = ShownDialog(title_);
-        if (dialog && !ran_) {
-            ran_ = true;
-            action_(*dialog);
-            return;
-        }
-        if (dialog && clock_.elapsed() > 5000) {
-            timed_out_ = true;
-            dialog->close();
-        }
-    }
-
-    QString title_;
-    std::function<void(DUI::MDialog&)> action_;
-    QTimer timer_;
-    QElapsedTimer clock_;
-    bool ran_ = false;
-    bool timed_out_ = false;
 };
 
 // The title of control `id` of `dialog` (empty when it has none).

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "mainwindow/main_window_fixture.h"
+#include "support/when_shown.h"
 #include "store/records.h"
 #include "ui/main/macro_page.h"
 #include "ui/main/main_ids.h"
@@ -103,44 +104,5 @@ protected:
     std::filesystem::path chosen_file;
     std::vector<FileRequest> file_requests;
 };
-
-// Runs `action` on the shown top-level window titled `title` once it
-// appears (a modal window can only be reached from a timer); a window still
-// open 5 s later is closed, so a broken test fails instead of hanging.
-class WhenWindowShown {
-public:
-    WhenWindowShown(QString title, std::function<void(DUI::MDialog&)> action)
-        : title_(std::move(title)), action_(std::move(action)) {
-        clock_.start();
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-        timer_.start(5);
-    }
-    bool Ran() const { return ran_; }
-    bool TimedOut() const { return timed_out_; }
-
-private:
-    void Poll() {
-        for (DUI::MWindow* window : DUI::MWindow::FindWindows(title_)) {
-            auto* dialog = dynamic_cast<DUI::MDialog*>(window);
-            if (!dialog || !dialog->isVisible()) continue;
-            if (!ran_) {
-                ran_ = true;
-                action_(*dialog);
-            } else if (clock_.elapsed() > 5000) {
-                timed_out_ = true;
-                dialog->close();
-            }
-            return;
-        }
-    }
-
-    QString title_;
-    std::function<void(DUI::MDialog&)> action_;
-    QTimer timer_;
-    QElapsedTimer clock_;
-    bool ran_ = false;
-    bool timed_out_ = false;
-};
-
 
 }  // namespace vantrel::test

@@ -112,7 +112,7 @@ protected:
     }
 
     void CheckInsertMenu(int language) {
-        WhenWindowShown look(QString::fromLatin1(MenuWindow::kTitle), [language](DUI::MDialog& menu) {
+        WhenShown look(QString::fromLatin1(MenuWindow::kTitle), [language](DUI::MDialog& menu) {
             ExpectTextsFit(menu);
             ExpectNothingOverlaps(menu);
             Shot(menu, QStringLiteral("menu-insert"), language);
@@ -124,7 +124,7 @@ protected:
     }
 
     void CheckKeyDialog(int language) {
-        WhenWindowShown look(QString::fromLatin1(RecordEditDlg::kTitle), [language](DUI::MDialog& dialog) {
+        WhenShown look(QString::fromLatin1(RecordEditDlg::kTitle), [language](DUI::MDialog& dialog) {
             QTest::keyClick(&dialog, Qt::Key_PageUp);
             ExpectTextsFit(dialog);
             ExpectNothingOverlaps(dialog);

@@ -83,7 +83,7 @@ TEST_F(RecordEditing, NewRowsGoAfterTheSelectedRowAndADelayAtIt) {
 }
 
 TEST_F(RecordEditing, TheKeyItemInsertsTheKeyTheDialogCaptured) {
-    WhenWindowShown answer(QString::fromLatin1(RecordEditDlg::kTitle), [](DUI::MDialog& dialog) {
+    WhenShown answer(QString::fromLatin1(RecordEditDlg::kTitle), [](DUI::MDialog& dialog) {
         QTest::keyClick(&dialog, Qt::Key_B);
         DUI::MControl* ok = dialog.GetControl(RecordEditDlg::kOkButton);
         ASSERT_NE(ok, nullptr);
@@ -104,7 +104,7 @@ TEST_F(RecordEditing, TheKeyItemInsertsTheKeyTheDialogCaptured) {
 }
 
 TEST_F(RecordEditing, TheKeyDialogClosedWithoutAKeyInsertsNothing) {
-    WhenWindowShown answer(QString::fromLatin1(RecordEditDlg::kTitle), [](DUI::MDialog& dialog) { dialog.close(); });
+    WhenShown answer(QString::fromLatin1(RecordEditDlg::kTitle), [](DUI::MDialog& dialog) { dialog.close(); });
     Page().RunInsertMenu(insert_menu::kKey);
     EXPECT_TRUE(answer.Ran());
     EXPECT_TRUE(Records(macro).empty());
@@ -170,7 +170,7 @@ TEST_F(RecordEditing, ARightClickOnTheListOpensTheRecordMenu) {
 }
 
 TEST_F(RecordEditing, ClosingThePopUpsClosesAnOpenMenu) {
-    WhenWindowShown close_all(QString::fromLatin1(MenuWindow::kTitle),
+    WhenShown close_all(QString::fromLatin1(MenuWindow::kTitle),
                               [this](DUI::MDialog&) { f.window->CloseAllPopups(); });
     Page().OpenInsertMenu(QPoint(100, 100));
     EXPECT_TRUE(close_all.Ran());

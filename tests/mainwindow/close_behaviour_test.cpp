@@ -9,13 +9,6 @@
 namespace vantrel::test {
 namespace {
 
-// None of this needs a mouse.
-MouseSetup NoMouse() {
-    MouseSetup mouse;
-    mouse.attached = false;
-    return mouse;
-}
-
 TEST(MainWindowClose, ClosingWithExitModeOneHidesTheWindow) {
     MainWindowFixture f(NoMouse(), true);
     ASSERT_TRUE(f.Open());

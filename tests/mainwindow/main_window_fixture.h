@@ -40,6 +40,13 @@ struct MouseSetup {
     std::function<void(emu::MouseConfig&)> adjust;
 };
 
+// A window with no emulated mouse at all.
+inline MouseSetup NoMouse() {
+    MouseSetup mouse;
+    mouse.attached = false;
+    return mouse;
+}
+
 // The controls of a type below a widget. The controls carry no meta-object
 // of their own, so they are told apart by their C++ type.
 template <typename T>

@@ -8,12 +8,6 @@
 namespace vantrel::test {
 namespace {
 
-MouseSetup NoMouse() {
-    MouseSetup mouse;
-    mouse.attached = false;
-    return mouse;
-}
-
 TEST(MainWindowPopups, ClosingAllPopupsClosesAMessageBoxByItsTitle) {
     MainWindowFixture f(NoMouse());
     ASSERT_TRUE(f.Open());

@@ -9,12 +9,6 @@
 namespace vantrel::test {
 namespace {
 
-MouseSetup NoMouse() {
-    MouseSetup mouse;
-    mouse.attached = false;
-    return mouse;
-}
-
 // A real click in the middle of a control of the shown settings page.
 void ClickOn(MainWindowFixture& f, int control_id) {
     QWidget* control = f.window->GetControl(control_id);

@@ -10,12 +10,6 @@
 namespace vantrel::test {
 namespace {
 
-MouseSetup NoMouse() {
-    MouseSetup mouse;
-    mouse.attached = false;
-    return mouse;
-}
-
 TEST(MainWindowUpdates, RefusingTheApplicationOfferOpensNoDownload) {
     MainWindowFixture f(NoMouse());
     ASSERT_TRUE(f.OpenAndSettle());

@@ -95,7 +95,6 @@ public:
         return chosen_file;
     }
     void MacrosChanged() override {}
-    void ReloadAllPages() override { page_.Reload(); }
 
     // SessionView: called on the worker thread.
     void Show(const SessionEvent& event) override;

@@ -77,7 +77,8 @@ public:
     void SelectTab(int position) override;
     std::filesystem::path ChooseFile(bool save, const QString& filter) override;
     void MacrosChanged() override;
-    void ReloadAllPages() override;
+    // Every page again from the store (the session's full reload).
+    void ReloadAllPages();
 
     // SettingsActions
     void SwitchLanguage(int language_id) override;

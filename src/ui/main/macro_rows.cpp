@@ -9,9 +9,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr const char* kDownArrow = "\xE2\x86\x93  ";  // "↓" and two spaces
-constexpr const char* kUpArrow = "\xE2\x86\x91  ";    // "↑" and two spaces
-
 // Masks of the buttons (t_macrorecord value of types 4 and 5).
 constexpr int kLeftMask = 1;
 constexpr int kRightMask = 2;
@@ -26,14 +23,12 @@ std::uint64_t TickCount() {
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-std::string ArrowDesc(bool up, const std::string& name) { return (up ? kUpArrow : kDownArrow) + name; }
-
 MacroRow DelayRow(int milliseconds, int stamp) {
     return {RecordDesc(record_type::kDelay, milliseconds), record_type::kDelay, milliseconds, stamp};
 }
 
 MacroRow KeyRow(bool up, int vk, const std::string& name, int stamp) {
-    return {ArrowDesc(up, name), up ? record_type::kKeyUp : record_type::kKeyDown, vk, stamp};
+    return {EventDesc(up, name), up ? record_type::kKeyUp : record_type::kKeyDown, vk, stamp};
 }
 
 std::vector<MacroRow> ClickRows(int mask, int stamp) {
@@ -87,12 +82,12 @@ const ButtonChoice* ButtonChoiceOfMask(int mask) {
 
 MacroRow ButtonDownRow(const ButtonChoice& choice) {
     const bool arrow_up = choice.scroll && choice.number == 7;
-    return {ArrowDesc(arrow_up, choice.name), record_type::kButtonDown, choice.down_value, 0};
+    return {EventDesc(arrow_up, choice.name), record_type::kButtonDown, choice.down_value, 0};
 }
 
 MacroRow ButtonUpRow(const ButtonChoice& choice) {
     const bool arrow_up = !choice.scroll || choice.number == 7;
-    return {ArrowDesc(arrow_up, choice.name), record_type::kButtonUp, choice.up_value, 0};
+    return {EventDesc(arrow_up, choice.name), record_type::kButtonUp, choice.up_value, 0};
 }
 
 std::vector<MacroRecord> RecordsOf(int macro_id, const std::vector<MacroRow>& rows) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "keys/macro_encoding.h"
 #include "store/records.h"
 
 namespace vantrel {
@@ -23,12 +24,13 @@ struct MacroRow {
     bool operator==(const MacroRow&) const = default;
 };
 
+// The record types as the rows carry them (t_macrorecord type).
 namespace record_type {
-constexpr int kDelay = 1;
-constexpr int kKeyDown = 2;
-constexpr int kKeyUp = 3;
-constexpr int kButtonDown = 4;
-constexpr int kButtonUp = 5;
+constexpr int kDelay = static_cast<int>(MacroRecordType::Delay);
+constexpr int kKeyDown = static_cast<int>(MacroRecordType::KeyDown);
+constexpr int kKeyUp = static_cast<int>(MacroRecordType::KeyUp);
+constexpr int kButtonDown = static_cast<int>(MacroRecordType::ButtonDown);
+constexpr int kButtonUp = static_cast<int>(MacroRecordType::ButtonUp);
 }  // namespace record_type
 
 // The delay every inserted row is followed by, in milliseconds.
@@ -38,9 +40,6 @@ inline constexpr int kMaxRows = 200;
 
 // The system tick count in milliseconds (monotonic, since boot).
 std::uint64_t TickCount();
-
-// "↓  A" for a key or button going down, "↑  A" going up.
-std::string ArrowDesc(bool up, const std::string& name);
 
 MacroRow DelayRow(int milliseconds, int stamp);
 MacroRow KeyRow(bool up, int vk, const std::string& name, int stamp);

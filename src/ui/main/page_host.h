@@ -41,9 +41,6 @@ public:
     // The macros changed (new, copy, delete, import): lists of macros on
     // other pages follow.
     virtual void MacrosChanged() = 0;
-    // The current profile's data changed as a whole (a profile file was
-    // read): every page shows it again.
-    virtual void ReloadAllPages() = 0;
 };
 
 }  // namespace vantrel

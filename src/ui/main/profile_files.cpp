@@ -22,9 +22,9 @@ void ProfileFiles::Export(int profile) {
 }
 
 // The file goes into the window's current profile (the chooser made the
-// chosen one current first). Once taken, the pages show it and the profile
-// is made current again, which shows its new name and writes all of it to
-// the mouse (task 5).
+// chosen one current first). Once taken, the profile is made current
+// again, which shows its new name and writes all of it to the mouse (task
+// 5); that write reloads every page from the store.
 void ProfileFiles::Import(int profile) {
     (void)profile;
     const int current = host_.CurrentProfile();
@@ -38,7 +38,6 @@ void ProfileFiles::Import(int profile) {
     if (!ImportProfile(host_.Store(), current, has_lighting, path)) return;
     // The file's effect is the one the mouse is to show.
     if (has_lighting) session.SetLightMode(host_.Store().GetActiveLightMode(current));
-    host_.ReloadAllPages();
     session.SwitchProfile(current);
 }
 
