@@ -72,7 +72,14 @@ void BM_EditToMouse(benchmark::State& state) {
         if (!f.session->WaitIdle(std::chrono::seconds(5))) state.SkipWithError("the task did not finish");
     }
 }
-BENCHMARK(BM_EditToMouse)->ArgName("pace")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditToMouse)
+    ->ArgName("pace")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_FirmwareStreaming64KiB(benchmark::State& state) {
     Rig rig(1);

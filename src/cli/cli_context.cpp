@@ -36,11 +36,10 @@ CliContext::CliContext(CliOptions options, std::ostream& out, std::ostream& err)
     paths.data_folder = data_folder_;
     session_ = std::make_unique<DeviceSession>(paths, language_, registry_, store_,
                                                MakeHidBackend(options_.emulator_dir), view_);
-    // The catalogue comes with Start; the tasks then run one by one on this
-    // thread, so no poll of the worker ever meets a command on the wire.
-    session_->Start(false);
-    session_->Stop();
-    // Start puts the window's start-up model into the registry; the shown
+    // No worker: the tasks run one by one on this thread, so no poll ever
+    // meets a command on the wire.
+    session_->Prepare();
+    // Prepare puts the window's start-up model into the registry; the shown
     // model stays what it was until a device refresh says otherwise.
     if (saved_type_ > 0) registry_.WriteDeviceType(saved_type_);
 }

@@ -100,8 +100,8 @@ bool KeyCodeArgument(CliContext& cli, const std::string& text, int& key_code) {
     return true;
 }
 
-int RunAndReport(CliContext& cli, int code, const std::string& text, const std::string& json) {
-    cli.Session().RunTask(code);
+int RunAndReport(CliContext& cli, Task task, const std::string& text, const std::string& json) {
+    cli.Session().RunTask(std::move(task));
     if (cli.ReportMessages()) return kExitFailure;
     return Print(cli, text, json);
 }
@@ -189,8 +189,8 @@ int CmdSet(CliContext& cli, const CommandArgs& args) {
     if (key == "report_rate") cli.Store().SetSetting(cli.Profile(), "report_rate_wireless", value);
     const std::string json = JsonObject({JsonField("key", JsonQuoted(key)), JsonField("value", JsonQuoted(value))});
     if (const std::optional<TaskOfKey> row = TaskOfSetting(key)) {
-        if (row->pointer_kind != 0) cli.Session().SetPointerChange(row->pointer_kind);
-        return RunAndReport(cli, row->task, key + "=" + value + "\n", json);
+        return RunAndReport(cli, Task::Pointer(row->task, row->pointer_kind), key + "=" + value + "\n",
+                            json);
     }
     return Print(cli, key + "=" + value + "\n", json);
 }

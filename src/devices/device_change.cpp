@@ -15,6 +15,8 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
+}  // namespace
+
 bool IsConfigurationInterface(HidBackend& backend, const std::string& open_path) {
     for (const HidDeviceInfo& info : backend.Enumerate()) {
         if (info.path == open_path) return info.usage_page == 0x0001 && info.usage == 0x0000;
@@ -22,23 +24,20 @@ bool IsConfigurationInterface(HidBackend& backend, const std::string& open_path)
     return false;
 }
 
-}  // namespace
-
 std::string IdsPattern(unsigned vid, unsigned pid) {
     char text[24];
     std::snprintf(text, sizeof text, "VID_%04X&PID_%04X", vid & 0xFFFF, pid & 0xFFFF);
     return text;
 }
 
-int DeviceChangeTask(const HotplugEvent& event, const std::vector<DeviceModelEntry>& modes, HidBackend& backend,
-                     bool device_present) {
+int DeviceChangeTask(const HotplugEvent& event, const std::vector<DeviceModelEntry>& modes, bool device_present) {
     // Upper case for matching only; the original path is what gets opened.
     const std::string path = UpperCase(event.path);
     if (event.arrival) {
         const bool known = std::any_of(modes.begin(), modes.end(), [&](const DeviceModelEntry& mode) {
             return path.find(IdsPattern(mode.vid, mode.pid)) != std::string::npos;
         });
-        return known && IsConfigurationInterface(backend, event.open_path) ? kTaskArrival : kTaskNone;
+        return known ? kTaskArrival : kTaskNone;
     }
     if (!device_present) return kTaskNone;
     const bool known = std::any_of(modes.begin(), modes.end(), [&](const DeviceModelEntry& mode) {

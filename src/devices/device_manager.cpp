@@ -14,8 +14,7 @@ constexpr std::size_t kModelIdPos = 4;      // four ASCII characters at 4..7 of 
 constexpr std::size_t kModelIdLength = 4;
 constexpr std::size_t kReceiverReadLength = 33;
 constexpr std::size_t kLinkStatePos = 1;     // of a 0xC0 report: 1 = mouse connected
-constexpr int kSliceMs = 2;
-constexpr int kMaxDrained = 256;           // a babbling device cannot stall a command for ever                  // poll reads are cut into slices this long
+constexpr int kMaxDrained = 256;  // a babbling device cannot stall a command for ever
 constexpr int kUpdateRetryPauseMs = 3;
 constexpr int kUpdateReadPauseMs = 5;
 constexpr int kUpdateReadWaitMs = 1000;
@@ -80,10 +79,7 @@ void DeviceManager::EnumerateDevices() {
 
 bool DeviceManager::Identify(DeviceEntry& entry) {
     bool ok = QueryDeviceInfo(entry.info, entry.device.get());
-    if (!ok) {
-        SleepMs(kIdentifyRetryMs);
-        ok = QueryDeviceInfo(entry.info, entry.device.get());
-    }
+    if (!ok && Pause(std::chrono::milliseconds(kIdentifyRetryMs))) ok = QueryDeviceInfo(entry.info, entry.device.get());
     if (ok) {
         entry.model_id = ModelIdOf(entry.info);
         entry.device_type = MatchModel(entry.vid, entry.pid, entry.model_id);
@@ -218,7 +214,7 @@ void DeviceManager::Keep(HidDevice& device, const std::uint8_t* report, int leng
 }
 
 bool DeviceManager::AwaitAnswer(HidDevice& device, ReportBuffer& work, std::size_t length) {
-    for (int attempt = 0; attempt < kAnswerAttempts; ++attempt) {
+    for (int attempt = 0; attempt < kAnswerAttempts && !Cancelled(); ++attempt) {
         const int n = device.Read(work.data(), length, kAnswerWaitMs);
         if (n < 0) return false;  // the device is gone: no point waiting
         if (n == 0) continue;
@@ -232,7 +228,7 @@ bool DeviceManager::AwaitAnswer(HidDevice& device, ReportBuffer& work, std::size
 }
 
 bool DeviceManager::SendCommand(ReportBuffer& buffer, std::size_t length, bool wait) {
-    if (!open_ || length > buffer.size()) return false;
+    if (!open_ || length > buffer.size() || Cancelled()) return false;
     HidDevice* device = GetCurrentDevice();
     if (!device) return false;
 
@@ -254,6 +250,7 @@ bool DeviceManager::QueryDeviceInfo(ReportBuffer& buffer, HidDevice* device) {
         buffer = entry->info;
         return true;
     }
+    if (Cancelled()) return false;
     ReportBuffer work{};
     work[1] = kDeviceInfoCode;
     work[kChecksumPos] = CommandChecksum(work);
@@ -265,7 +262,7 @@ bool DeviceManager::QueryDeviceInfo(ReportBuffer& buffer, HidDevice* device) {
 }
 
 bool DeviceManager::ExchangeUpdate(std::uint8_t* buffer, std::size_t length) {
-    if (!update_channel_) return false;
+    if (!update_channel_ || Cancelled()) return false;
     if (update_channel_->Write(buffer, length) >= 1) return true;
     // One more try; only an accepted write counts, a report that merely
     // arrives afterwards does not.
@@ -274,16 +271,6 @@ bool DeviceManager::ExchangeUpdate(std::uint8_t* buffer, std::size_t length) {
     SleepMs(kUpdateReadPauseMs);
     update_channel_->Read(buffer, length, kUpdateReadWaitMs);
     return true;
-}
-
-int DeviceManager::ReadSliced(HidDevice& device, std::uint8_t* data, std::size_t length, int timeout_ms,
-                              const std::function<bool()>& interrupted) {
-    if (!interrupted) return device.Read(data, length, timeout_ms);
-    for (int waited = 0; waited < timeout_ms; waited += kSliceMs) {
-        const int n = device.Read(data, length, std::min(kSliceMs, timeout_ms - waited));
-        if (n != 0 || interrupted()) return n;
-    }
-    return 0;
 }
 
 std::optional<DeviceManager::PendingReport> DeviceManager::TakePending(HidDevice* device) {
@@ -297,18 +284,18 @@ std::optional<DeviceManager::PendingReport> DeviceManager::TakePending(HidDevice
     return std::nullopt;
 }
 
-bool DeviceManager::ReadNotification(ReportBuffer& buffer, std::size_t length, int& type,
-                                     const std::function<bool()>& interrupted) {
+bool DeviceManager::ReadNotification(ReportBuffer& buffer, std::size_t length, int& type, NotificationWait wait) {
     if (!open_) return false;
     type = selection_;
     length = std::min(length, buffer.size());
+    const bool timed = wait == NotificationWait::kTimed;
 
     if (HidDevice* device = GetCurrentDevice()) {
         if (auto kept = TakePending(device)) {
             std::copy_n(kept->report.begin(), length, buffer.begin());
             return true;
         }
-        return ReadSliced(*device, buffer.data(), length, kPollWaitMs, interrupted) > 0;
+        return device->Read(buffer.data(), length, timed ? kPollWaitMs : 0) > 0;
     }
 
     // No current device: the selected model is present only through a
@@ -318,8 +305,7 @@ bool DeviceManager::ReadNotification(ReportBuffer& buffer, std::size_t length, i
         ReportBuffer report{};
         if (auto kept = TakePending(entry->device.get())) {
             report = kept->report;
-        } else if (ReadSliced(*entry->device, report.data(), kReceiverReadLength, kReceiverPollWaitMs,
-                              interrupted) < 1) {
+        } else if (entry->device->Read(report.data(), kReceiverReadLength, timed ? kReceiverPollWaitMs : 0) < 1) {
             continue;
         }
         type = entry->device_type;
@@ -331,6 +317,55 @@ bool DeviceManager::ReadNotification(ReportBuffer& buffer, std::size_t length, i
         break;
     }
     return false;
+}
+
+bool DeviceManager::HasPending(const HidDevice* device) const {
+    return std::any_of(pending_.begin(), pending_.end(), [device](const PendingReport& r) { return r.device == device; });
+}
+
+std::vector<HidDevice*> DeviceManager::ListenedDevices() {
+    std::vector<HidDevice*> devices;
+    if (!open_) return devices;
+    if (HidDevice* device = GetCurrentDevice()) {
+        devices.push_back(device);
+        return devices;
+    }
+    for (const auto& entry : entries_) {
+        if (entry->mode == 1 && entry->device) devices.push_back(entry->device.get());
+    }
+    return devices;
+}
+
+void DeviceManager::WaitForInput(const WakeSignal& wake, bool listen) {
+    std::vector<pollfd> sources{{.fd = wake.Fd(), .events = POLLIN, .revents = 0},
+                                {.fd = cancel_signal_.Fd(), .events = POLLIN, .revents = 0}};
+    bool unwatchable = false;
+    for (HidDevice* device : listen ? ListenedDevices() : std::vector<HidDevice*>()) {
+        if (HasPending(device) || device->InputReady()) return;
+        if (device->Gone()) continue;
+        const int fd = device->InputFd();
+        if (fd < 0) {
+            unwatchable = true;
+            continue;
+        }
+        sources.push_back({.fd = fd, .events = POLLIN, .revents = 0});
+    }
+    WaitReadable(sources, unwatchable ? std::optional(std::chrono::milliseconds(kPollWaitMs)) : std::nullopt);
+}
+
+void DeviceManager::Cancel() {
+    cancelled_.store(true);
+    cancel_signal_.Raise();
+}
+
+void DeviceManager::Resume() {
+    cancelled_.store(false);
+    cancel_signal_.Clear();
+}
+
+bool DeviceManager::Pause(std::chrono::milliseconds duration) const {
+    cancel_signal_.SleepUnlessRaised(duration);
+    return !Cancelled();
 }
 
 bool DeviceManager::HandleReceiverReport(DeviceEntry& entry, ReportBuffer& report) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -12,6 +14,7 @@
 #include "catalogue/catalogue.h"
 #include "devices/hid_backend.h"
 #include "devices/report_buffer.h"
+#include "tool/wake_signal.h"
 
 namespace vantrel {
 
@@ -46,10 +49,16 @@ struct DeviceEntry {
     ReportBuffer info{};  // read buffer of the last successful device-information query
 };
 
+// How long a notification read may wait.
+enum class NotificationWait {
+    kTimed,  // up to 100 ms on the current device, 10 ms per receiver
+    kReady,  // only what has already arrived (after WaitForInput)
+};
+
 // The one object through which the program reaches mice: the supported
 // models, the open devices with their link states, and the device that
 // commands go to. Only the worker thread uses it once the program runs, so
-// it holds no lock of its own.
+// it holds no lock of its own; Cancel alone may come from another thread.
 class DeviceManager : public ModelRegistrar {
 public:
     // Time-outs of the exchanges, in milliseconds.
@@ -124,10 +133,24 @@ public:
     bool ExchangeUpdate(std::uint8_t* buffer, std::size_t length);
 
     // One poll read for unsolicited reports (DPI button, radio link).
-    // `type` receives the model the report is about. `interrupted` is asked
-    // between short read slices, so a queued task cuts the wait short.
+    // `type` receives the model the report is about.
     bool ReadNotification(ReportBuffer& buffer, std::size_t length, int& type,
-                          const std::function<bool()>& interrupted = {});
+                          NotificationWait wait = NotificationWait::kTimed);
+    // Blocks until a notification may be read from the devices the poll
+    // listens to (the current device, else every receiver), `wake` is
+    // raised, or the manager is cancelled. There is no time limit, so an
+    // idle program sleeps; only a device that cannot be watched makes it
+    // return after one poll interval. With `listen` false, or no device to
+    // listen to, it waits for `wake` alone.
+    void WaitForInput(const WakeSignal& wake, bool listen);
+
+    // Ends every exchange and wait at its next step and refuses new ones
+    // until Resume: the program is stopping. Safe from any thread.
+    void Cancel();
+    void Resume();
+    bool Cancelled() const { return cancelled_.load(); }
+    // Sleeps unless cancelled first; false when cancelled.
+    bool Pause(std::chrono::milliseconds duration) const;
     // One short read on every receiver of the selected model to learn
     // whether its mouse is there.
     void RefreshReceiverLinks();
@@ -143,8 +166,8 @@ private:
     bool Identify(DeviceEntry& entry);
     void Drain(HidDevice& device);
     bool AwaitAnswer(HidDevice& device, ReportBuffer& work, std::size_t length);
-    int ReadSliced(HidDevice& device, std::uint8_t* data, std::size_t length, int timeout_ms,
-                   const std::function<bool()>& interrupted);
+    std::vector<HidDevice*> ListenedDevices();
+    bool HasPending(const HidDevice* device) const;
     void Keep(HidDevice& device, const std::uint8_t* report, int length);
     std::optional<PendingReport> TakePending(HidDevice* device);
     bool HandleReceiverReport(DeviceEntry& entry, ReportBuffer& buffer);
@@ -158,6 +181,8 @@ private:
     DeviceEntry* current_ = nullptr;
     std::unique_ptr<HidDevice> update_channel_;
     std::deque<PendingReport> pending_;
+    std::atomic<bool> cancelled_{false};
+    WakeSignal cancel_signal_;
 };
 
 }  // namespace vantrel

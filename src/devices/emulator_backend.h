@@ -37,6 +37,9 @@ public:
     int Read(std::uint8_t* data, std::size_t length, int timeout_ms) override;
     std::string ProductString() override { return product_; }
     const std::string& Path() const override { return path_; }
+    int InputFd() const override { return closed_ ? -1 : socket_.Get(); }
+    bool InputReady() override { return !kept_.empty(); }
+    bool Gone() const override { return closed_ && kept_.empty(); }
 
 private:
     enum class Received { Packet, TimedOut, Failed };

@@ -43,6 +43,17 @@ public:
     // The product string the device reports, or "" when it has none.
     virtual std::string ProductString() = 0;
     virtual const std::string& Path() const = 0;
+
+    // For a wait on several sources at once: a descriptor that reads as
+    // readable (or failed) when an input report may have arrived; -1 when
+    // the device cannot be watched that way and must be read in time slices.
+    virtual int InputFd() const { return -1; }
+    // Called just before such a wait: true when a report is already held
+    // and the wait must not block.
+    virtual bool InputReady() { return false; }
+    // True once the device has gone for good: its reads and writes fail and
+    // a wait on it would never end for a report.
+    virtual bool Gone() const { return false; }
 };
 
 // Why an Open failed.

@@ -1,10 +1,12 @@
 #include "devices/hidapi_backend.h"
 
+#include <fcntl.h>
 #include <hidapi/hidapi.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -24,6 +26,14 @@ constexpr const char* kCharDeviceDir = "/sys/dev/char";
 constexpr const char* kHidrawSubsystem = "hidraw";
 constexpr std::size_t kProductChars = 512;  // room the device list keeps for a product string
 constexpr std::size_t kMaxDescriptorBytes = 4096;  // HID_MAX_DESCRIPTOR_SIZE of the kernel
+constexpr std::size_t kMaxInputReportBytes = 4096;  // HID_MAX_BUFFER_SIZE of the kernel
+
+// Throws away the report copies queued on the watching descriptor.
+void DrainWatch(int fd) {
+    std::uint8_t report[kMaxInputReportBytes];
+    while (::read(fd, report, sizeof report) > 0) {
+    }
+}
 
 std::string Utf8OrEmpty(const wchar_t* text) { return text ? WideToUtf8(text) : std::string(); }
 
@@ -90,7 +100,10 @@ HidOpenError ClassifyOpenFailure(const std::string& path) {
 }
 
 HidapiDevice::HidapiDevice(hid_device_* device, std::string path, std::size_t write_length)
-    : device_(device), path_(std::move(path)), write_length_(write_length) {}
+    : device_(device),
+      path_(std::move(path)),
+      write_length_(write_length),
+      watch_(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
 
 HidapiDevice::~HidapiDevice() { hid_close(device_); }
 
@@ -100,14 +113,42 @@ int HidapiDevice::Write(const std::uint8_t* data, std::size_t length) {
     return hid_write(device_, report.data(), report.size());
 }
 
+// The watching descriptor is drained first and hidapi asked second: a
+// report that arrives in between is then either read here or leaves its
+// copy on the watching descriptor, so the wait that follows cannot miss it.
+bool HidapiDevice::InputReady() {
+    if (held_) return true;
+    if (gone_ || !watch_.Valid()) return false;
+    DrainWatch(watch_.Get());
+    held_report_.resize(kMaxInputReportBytes);
+    const int result = hid_read_timeout(device_, held_report_.data(), held_report_.size(), 0);
+    if (result < 0) {
+        gone_ = true;
+        return false;
+    }
+    held_report_.resize(static_cast<std::size_t>(result));
+    held_ = result > 0;
+    return held_;
+}
+
 int HidapiDevice::Read(std::uint8_t* data, std::size_t length, int timeout_ms) {
     if (data == nullptr) return -1;
+    if (held_) {
+        held_ = false;
+        const std::size_t count = std::min(length, held_report_.size());
+        std::copy_n(held_report_.begin(), count, data);
+        return static_cast<int>(count);
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     int wait_ms = timeout_ms;
     for (;;) {
         errno = 0;
         const int result = hid_read_timeout(device_, data, length, wait_ms);
-        if (result >= 0 || errno != EINTR) return result;
+        if (result >= 0) return result;
+        if (errno != EINTR) {
+            gone_ = true;
+            return result;
+        }
         if (timeout_ms >= 0) {
             wait_ms = RemainingMs(deadline);
             if (wait_ms == 0) return 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devices/hid_backend.h"
+#include "tool/unique_fd.h"
 
 struct hid_device_;
 
@@ -31,6 +32,11 @@ bool IsHidrawNode(const std::string& path);
 HidOpenError ClassifyOpenFailure(const std::string& path);
 
 // One open hidraw interface; closed with the object.
+//
+// hidapi keeps its descriptor to itself, so for waits the device opens the
+// node a second time, read-only. Every open hidraw file gets its own copy of
+// each input report: the second one only says that something arrived, and
+// the copies it collects are thrown away before each wait.
 class HidapiDevice final : public HidDevice {
 public:
     HidapiDevice(hid_device_* device, std::string path, std::size_t write_length);
@@ -39,15 +45,23 @@ public:
     // Pads to the interface's write length; returns the bytes written.
     int Write(const std::uint8_t* data, std::size_t length) override;
     // A read that a signal interrupts is resumed for the time that is left;
-    // a negative time-out waits without end.
+    // a negative time-out waits without end. A report taken by InputReady
+    // comes first.
     int Read(std::uint8_t* data, std::size_t length, int timeout_ms) override;
     std::string ProductString() override;
     const std::string& Path() const override { return path_; }
+    int InputFd() const override { return gone_ ? -1 : watch_.Get(); }
+    bool InputReady() override;
+    bool Gone() const override { return gone_ && !held_; }
 
 private:
     hid_device_* device_;
     std::string path_;
     std::size_t write_length_;
+    UniqueFd watch_;
+    std::vector<std::uint8_t> held_report_;
+    bool held_ = false;
+    bool gone_ = false;
 };
 
 // Real HID interfaces through hidapi's hidraw backend. The library is set

@@ -74,7 +74,8 @@ FirmwareUpdateResult Outcome(FirmwareOutcome outcome, std::string detail = {}) {
 int FailureText(FirmwareOutcome outcome) {
     switch (outcome) {
         case FirmwareOutcome::ImageTooLarge: return kTextFirmwareTooLarge;
-        case FirmwareOutcome::NoChannel: return kTextFirmwareUpdateFailed;
+        case FirmwareOutcome::NoChannel:
+        case FirmwareOutcome::Cancelled: return kTextFirmwareUpdateFailed;
         case FirmwareOutcome::StartRefused:
         case FirmwareOutcome::DataRefused:
         case FirmwareOutcome::FinishRefused: return kTextUpdateNotAccepted;
@@ -94,6 +95,8 @@ std::optional<std::vector<std::uint8_t>> ReadImage(const std::filesystem::path& 
     return image;
 }
 
+constexpr const char* kStoppedDetail = "the update was stopped before it finished";
+
 std::string DataReportFailure(std::size_t packet) {
     const std::size_t first = packet * kBlocksPerReport;
     return "the data report with blocks " + std::to_string(first) + " to " +
@@ -105,6 +108,10 @@ bool SendImage(DeviceManager& devices, std::span<const std::uint8_t> image, Repo
     const std::size_t full_packets = image.size() / kImageBytesPerReport;
     const std::size_t count = DataReportCount(image.size());
     for (std::size_t packet = 0; packet < count; ++packet) {
+        if (devices.Cancelled()) {
+            detail = kStoppedDetail;
+            return false;
+        }
         UpdateReport report = *MakeDataReport(image, packet);
         if (!devices.ExchangeUpdate(report.data(), report.size())) {
             detail = DataReportFailure(packet);
@@ -134,6 +141,7 @@ FirmwareUpdateResult SendToDevice(DeviceManager& devices, std::span<const std::u
     const bool sent = SendImage(devices, image, reporter, detail);
     UpdateReport finish = MakeFinishReport();  // also after a refused data report: the mouse leaves update mode
     const bool finished = devices.ExchangeUpdate(finish.data(), finish.size());
+    if (!sent && devices.Cancelled()) return Outcome(FirmwareOutcome::Cancelled, kStoppedDetail);
     if (!sent) return Outcome(FirmwareOutcome::DataRefused, detail);
     if (!finished) return Outcome(FirmwareOutcome::FinishRefused, "the mouse did not accept the end of the update");
     return Outcome(FirmwareOutcome::Updated);

@@ -32,6 +32,7 @@ enum class FirmwareOutcome {
     StartRefused,   // 904; no data and no finish report were sent
     DataRefused,    // 904; the transfer stopped, the finish report was still sent
     FinishRefused,  // 904; every data report went over, the finish report did not
+    Cancelled,      // 901; the program stopped the transfer between two reports
 };
 
 struct FirmwareUpdateResult {

@@ -70,7 +70,7 @@ bool IsSuccessStatus(long code) { return code >= 200 && code < 300; }
 // The receiving end of one transfer: the continue flag, the size cap and
 // where the bytes go.
 struct Receiver {
-    const std::atomic<bool>* keep_going = nullptr;
+    const HttpClient* client = nullptr;
     std::size_t limit = 0;
     std::size_t received = 0;
     std::function<bool(const char* data, std::size_t size)> sink;
@@ -79,7 +79,7 @@ struct Receiver {
 std::size_t ReceiveBody(char* data, std::size_t size, std::size_t count, void* user) {
     Receiver& receiver = *static_cast<Receiver*>(user);
     const std::size_t length = size * count;
-    if (!receiver.keep_going->load()) return 0;
+    if (!receiver.client->Continuing()) return 0;
     // The size cap is enforced here: the library does not stop a body whose length was not announced.
     if (length > receiver.limit - receiver.received) return 0;
     if (!receiver.sink(data, length)) return 0;
@@ -90,11 +90,11 @@ std::size_t ReceiveBody(char* data, std::size_t size, std::size_t count, void* u
 // Called between pieces and about once a second while nothing arrives, so a
 // cleared flag also ends a transfer that waits on a silent server.
 int CheckContinue(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Receiver*>(user)->keep_going->load() ? 0 : 1;
+    return static_cast<Receiver*>(user)->client->Continuing() ? 0 : 1;
 }
 
 bool Configure(CURL* curl, const std::string& url, curl_slist* headers, Receiver& receiver,
-               const HttpLimits& limits) {
+               const HttpLimits& limits, std::chrono::milliseconds deadline) {
     const CURLcode results[] = {
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str()),
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols),
@@ -109,6 +109,9 @@ bool Configure(CURL* curl, const std::string& url, curl_slist* headers, Receiver
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect_timeout.count())),
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.low_speed_bytes),
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.low_speed_time.count())),
+        // A server that trickles just enough bytes to stay above the low
+        // speed still ends by the deadline.
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(deadline.count())),
         // An announced length above the cap is refused before the body starts.
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(receiver.limit)),
         curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L),
@@ -177,6 +180,11 @@ private:
 
 }  // namespace
 
+std::chrono::milliseconds HttpLimits::DownloadDeadline() const {
+    const std::size_t rate = std::max<std::size_t>(download_floor_rate, 1);
+    return download_deadline_base + std::chrono::milliseconds(max_download_bytes / rate * 1000);
+}
+
 HttpClient::HttpClient(HttpLimits limits) : limits_(limits) {}
 
 void HttpClient::Post(const DownloadProgress& progress, int percent) {
@@ -187,17 +195,20 @@ void HttpClient::Post(const DownloadProgress& progress, int percent) {
 int HttpClient::GetText(const std::string& url, std::string& text) {
     continue_.store(true);
     text.clear();
+    if (!Continuing()) return kHttpCancelled;
     EasyHandle curl = MakeEasyHandle();
     if (!curl) return kHttpNoSession;
     HeaderList headers = MakeRequestHeaders();
     std::string body;
-    Receiver receiver{&continue_, limits_.max_text_bytes, 0, [&body](const char* data, std::size_t length) {
+    Receiver receiver{this, limits_.max_text_bytes, 0, [&body](const char* data, std::size_t length) {
                           body.append(data, length);
                           return true;
                       }};
-    if (!headers || !Configure(curl.get(), url, headers.get(), receiver, limits_)) return kHttpFailed;
+    if (!headers || !Configure(curl.get(), url, headers.get(), receiver, limits_, limits_.text_deadline)) {
+        return kHttpFailed;
+    }
     const CURLcode result = curl_easy_perform(curl.get());
-    if (!continue_.load()) {
+    if (!Continuing()) {
         text = SanitiseUtf8(body);
         return kHttpCancelled;
     }
@@ -210,17 +221,21 @@ int HttpClient::DownloadFile(const std::string& url, const std::filesystem::path
                              const DownloadProgress& progress) {
     continue_.store(true);
     last_posted_.store(-1);  // every download shows its whole sequence from 0
+    if (!Continuing()) return kHttpCancelled;
     Post(progress, kProgressBegin);
     EasyHandle curl = MakeEasyHandle();
     if (!curl) return kHttpNoSession;
     Post(progress, kProgressSession);
     HeaderList headers = MakeRequestHeaders();
     DownloadTarget target(curl.get(), file, [this, &progress](int percent) { Post(progress, percent); });
-    Receiver receiver{&continue_, limits_.max_download_bytes, 0,
+    Receiver receiver{this, limits_.max_download_bytes, 0,
                       [&target](const char* data, std::size_t length) { return target.Append(data, length); }};
-    if (!headers || !Configure(curl.get(), url, headers.get(), receiver, limits_)) return kHttpFailed;
+    if (!headers ||
+        !Configure(curl.get(), url, headers.get(), receiver, limits_, limits_.DownloadDeadline())) {
+        return kHttpFailed;
+    }
     const CURLcode result = curl_easy_perform(curl.get());
-    if (!continue_.load()) return kHttpCancelled;
+    if (!Continuing()) return kHttpCancelled;
     if (result != CURLE_OK || !target.Finish()) return kHttpFailed;
     Post(progress, kProgressDone);
     return kHttpSuccess;

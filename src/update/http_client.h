@@ -26,6 +26,15 @@ struct HttpLimits {
     std::size_t max_download_bytes = std::size_t{64} << 20;
     std::size_t max_text_bytes = std::size_t{64} << 10;
     long max_redirects = 5;
+    // Whole requests end by these deadlines however slowly bytes keep
+    // coming: a version text within text_deadline, a download within
+    // download_deadline_base plus the time its size cap takes at
+    // download_floor_rate bytes per second.
+    std::chrono::milliseconds text_deadline{15000};
+    std::chrono::milliseconds download_deadline_base{30000};
+    std::size_t download_floor_rate = std::size_t{64} << 10;
+
+    std::chrono::milliseconds DownloadDeadline() const;
 };
 
 using DownloadProgress = std::function<void(int percent)>;
@@ -58,7 +67,15 @@ public:
 
     // Clears the continue flag: the running request stops at its next piece.
     void Cancel() { continue_.store(false); }
-    bool Continuing() const { return continue_.load(); }
+    // Cancels the running request and every later one: the program is
+    // stopping. Any thread.
+    void Close() {
+        closed_.store(true);
+        continue_.store(false);
+    }
+    // Takes requests again after Close.
+    void Reopen() { closed_.store(false); }
+    bool Continuing() const { return continue_.load() && !closed_.load(); }
     // The percent posted last by DownloadFile; -1 before the first.
     int LastPostedProgress() const { return last_posted_.load(); }
     const HttpLimits& Limits() const { return limits_; }
@@ -68,6 +85,7 @@ private:
 
     HttpLimits limits_;
     std::atomic<bool> continue_{false};
+    std::atomic<bool> closed_{false};
     std::atomic<int> last_posted_{-1};
 };
 

@@ -72,7 +72,7 @@ protected:
 
     int Task(bool arrival, const std::string& path, const std::string& open_path, bool present) {
         return DeviceChangeTask(HotplugEvent{.arrival = arrival, .path = path, .open_path = open_path},
-                                catalogue_.Modes(), *backend_, present);
+                                catalogue_.Modes(), present);
     }
 
     static std::string Socket(const emu::EmuServer& server, int interface_number) {
@@ -90,7 +90,7 @@ TEST(IdsPatternTest, FormsUpperCaseFourDigitHex) {
     EXPECT_EQ(IdsPattern(0xabcd, 0x00ef), "VID_ABCD&PID_00EF");
 }
 
-TEST_F(DeviceChangeTest, WatcherEventsOfAStartingMouseQueueAnArrivalOnlyForTheConfigurationInterface) {
+TEST_F(DeviceChangeTest, WatcherEventsOfAStartingMouseQueueAnArrivalWhoseInterfaceIsCheckedAfterwards) {
     EventLog log;
     auto watcher = StartHotplugWatcher(dir_.path(), [&log](const HotplugEvent& event) { log.Add(event); });
     ASSERT_NE(watcher, nullptr);
@@ -102,9 +102,12 @@ TEST_F(DeviceChangeTest, WatcherEventsOfAStartingMouseQueueAnArrivalOnlyForTheCo
     ASSERT_TRUE(config && pointer && update);
 
     const auto& modes = catalogue_.Modes();
-    EXPECT_EQ(DeviceChangeTask(*config, modes, *backend_, false), kTaskArrival);
-    EXPECT_EQ(DeviceChangeTask(*pointer, modes, *backend_, false), kTaskNone);
-    EXPECT_EQ(DeviceChangeTask(*update, modes, *backend_, false), kTaskNone);
+    for (const auto& event : {*config, *pointer, *update}) {
+        EXPECT_EQ(DeviceChangeTask(event, modes, false), kTaskArrival) << event.path;
+    }
+    EXPECT_TRUE(IsConfigurationInterface(*backend_, config->open_path));
+    EXPECT_FALSE(IsConfigurationInterface(*backend_, pointer->open_path));
+    EXPECT_FALSE(IsConfigurationInterface(*backend_, update->open_path));
 }
 
 TEST_F(DeviceChangeTest, WatcherEventsOfAnUnpluggedMouseQueueARemovalOnlyForInterface2WhilePresent) {
@@ -120,9 +123,9 @@ TEST_F(DeviceChangeTest, WatcherEventsOfAnUnpluggedMouseQueueARemovalOnlyForInte
     ASSERT_TRUE(config && pointer);
 
     const auto& modes = catalogue_.Modes();
-    EXPECT_EQ(DeviceChangeTask(*config, modes, *backend_, true), kTaskRemoval);
-    EXPECT_EQ(DeviceChangeTask(*config, modes, *backend_, false), kTaskNone);
-    EXPECT_EQ(DeviceChangeTask(*pointer, modes, *backend_, true), kTaskNone);
+    EXPECT_EQ(DeviceChangeTask(*config, modes, true), kTaskRemoval);
+    EXPECT_EQ(DeviceChangeTask(*config, modes, false), kTaskNone);
+    EXPECT_EQ(DeviceChangeTask(*pointer, modes, true), kTaskNone);
 }
 
 TEST_F(DeviceChangeTest, ArrivalOfTheConfigurationInterfaceQueuesTask2) {
@@ -151,12 +154,13 @@ TEST_F(DeviceChangeTest, LowerCaseIdsInThePathStillMatch) {
     EXPECT_EQ(Task(false, open_path + "#vid_1209&pid_0001&mi_02", open_path, true), kTaskRemoval);
 }
 
-TEST_F(DeviceChangeTest, ArrivalOfThePointerInterfaceQueuesNothing) {
+TEST_F(DeviceChangeTest, OnlyTheConfigurationInterfaceOfAnArrivingMouseCounts) {
     emu::EmuServer* mouse = StartMouse("mouse", emu::LinkMode::kWired);
     ASSERT_NE(mouse, nullptr);
-    const std::string open_path = Socket(*mouse, 0);
 
-    EXPECT_EQ(Task(true, open_path + "#VID_1209&PID_0001&MI_00", open_path, false), kTaskNone);
+    EXPECT_FALSE(IsConfigurationInterface(*backend_, Socket(*mouse, 0)));
+    EXPECT_TRUE(IsConfigurationInterface(*backend_, Socket(*mouse, 2)));
+    EXPECT_FALSE(IsConfigurationInterface(*backend_, Socket(*mouse, 3)));
 }
 
 TEST_F(DeviceChangeTest, ArrivalWithUnknownIdsQueuesNothing) {
@@ -168,13 +172,13 @@ TEST_F(DeviceChangeTest, ArrivalWithUnknownIdsQueuesNothing) {
     EXPECT_EQ(Task(true, open_path, open_path, false), kTaskNone);  // no ids at all
 }
 
-TEST_F(DeviceChangeTest, ArrivalOfAnInterfaceThatIsAlreadyGoneQueuesNothing) {
+TEST_F(DeviceChangeTest, AnInterfaceThatIsAlreadyGoneIsNoConfigurationInterface) {
     emu::EmuServer* mouse = StartMouse("mouse", emu::LinkMode::kWired);
     ASSERT_NE(mouse, nullptr);
     const std::string open_path = Socket(*mouse, 2);
     ASSERT_TRUE(mouse->Unplug());
 
-    EXPECT_EQ(Task(true, open_path + "#VID_1209&PID_0001&MI_02", open_path, false), kTaskNone);
+    EXPECT_FALSE(IsConfigurationInterface(*backend_, open_path));
 }
 
 TEST_F(DeviceChangeTest, RemovalOfInterface2QueuesTask3OnlyWhileADeviceIsPresent) {
@@ -197,10 +201,10 @@ TEST_F(DeviceChangeTest, WithoutCatalogueModesNothingIsQueued) {
     const std::vector<DeviceModelEntry> none;
 
     EXPECT_EQ(DeviceChangeTask({.arrival = true, .path = open_path + "#VID_1209&PID_0001&MI_02", .open_path = open_path},
-                               none, *backend_, false),
+                               none, false),
               kTaskNone);
     EXPECT_EQ(DeviceChangeTask({.arrival = false, .path = open_path + "#VID_1209&PID_0001&MI_02", .open_path = open_path},
-                               none, *backend_, true),
+                               none, true),
               kTaskNone);
 }
 

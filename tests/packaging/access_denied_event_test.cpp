@@ -75,8 +75,7 @@ protected:
         paths.program_dir = SourceDataDir();
         paths.data_folder = dir / "data";
         DeviceSession session(paths, language, registry, store, std::make_unique<EmulatorBackend>(dir / "emu"), shown);
-        session.Start(false);  // the catalogue, no worker: the task runs here
-        session.Stop();
+        session.Prepare();  // the catalogue, no worker: the task runs here
         ScopedPermissionChecks checks;
         ASSERT_TRUE(checks.Active()) << "the test thread keeps its permission override";
         session.RunTask(task::kStartUp);

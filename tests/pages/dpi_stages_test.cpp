@@ -192,6 +192,44 @@ TEST_F(DpiStages, TheMousesDpiButtonSelectsTheChipAndMovesTheSlider) {
     EXPECT_EQ(Commands(0x03), before) << "the stage the mouse reported is already in use";
 }
 
+// The page and the worker share one record of the shown stage: after a
+// click moved the page away from the stage the mouse reported, the mouse's
+// next report back to that stage is a change and is shown.
+TEST_F(DpiStages, TheDpiButtonBackToTheStageShownBeforeAClickIsShown) {
+    ASSERT_TRUE(host.Mouse().DpiButton(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Stages()->GetCurSel() == 3; }, 10000));
+    ASSERT_TRUE(host.Settle());
+    ClickStage(4);
+    ASSERT_TRUE(host.Settle());
+    ASSERT_EQ(JsonNumber(host.State(), "index"), 4) << "the click reaches the mouse";
+
+    ASSERT_TRUE(host.Mouse().DpiButton(3));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Stages()->GetCurSel() == 3; }, 5000))
+        << "the page must follow the mouse back to stage 3";
+    ASSERT_TRUE(host.Settle());
+    EXPECT_EQ(host.Setting("dpi_index"), "3") << "the store follows the mouse too";
+    EXPECT_EQ(Slider()->GetPos(), DpiToSlider(kSensor, 3200));
+}
+
+// A reload the worker starts (here a read-back) does not throw away a value
+// the user is typing into a stage.
+TEST_F(DpiStages, AReloadFromTheWorkerKeepsAValueBeingTyped) {
+    Stages()->EditStage(2);
+    QLineEdit* editor = Stages()->Editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("2500"));
+    const int reloads = host.page_reloads;
+    host.Session().AddTask(task::kReselect);
+    ASSERT_TRUE(host.Settle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.page_reloads > reloads; }, 5000));
+    ASSERT_TRUE(editor->isVisible()) << "the reload closed the field being typed into";
+    EXPECT_EQ(editor->text(), QStringLiteral("2500"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(host.Settle());
+    EXPECT_EQ(Stages()->GetStageValue(2), 2500);
+    EXPECT_EQ(host.Setting("dpi_group2_value"), "2500");
+}
+
 TEST_F(DpiStages, AStageCountReportRebuildsTheChips) {
     host.SetSetting("dpi_count", "3");
     host.Show(view::DpiCount{3});  // as the session raises it, from any thread

@@ -238,7 +238,7 @@ TEST(DeviceSession, WithoutAMouseTheNoDeviceScreenShows) {
 namespace vantrel {
 namespace {
 
-TEST(DeviceSession, PointerTaskAppliesTheStoredSpeedAndDoubleClickThroughGsettings) {
+TEST(DeviceSession, PointerChangesQueuedWhileTheWorkerIsBusyAreEachApplied) {
     test::TempDir desktop;
     test::ScopedEnv backend("GSETTINGS_BACKEND", "keyfile");
     test::ScopedEnv config("XDG_CONFIG_HOME", (desktop.path() / "config").c_str());
@@ -248,16 +248,24 @@ TEST(DeviceSession, PointerTaskAppliesTheStoredSpeedAndDoubleClickThroughGsettin
     const int profile = f.session->Facts().profile;
     f.store.SetSetting(profile, "mouse_speed", "15");
     f.store.SetSetting(profile, "doubleclick_time", "340");
-    f.session->SetPointerChange(kPointerSpeed);
-    ASSERT_TRUE(f.RunAndSettle(task::kPointer));
-    f.session->SetPointerChange(kPointerDoubleClick);
-    ASSERT_TRUE(f.RunAndSettle(task::kPointer));
+    f.store.SetSetting(profile, "mouse_sensitivity", "0");
+    // A slow answer keeps the worker inside a DPI write while both changes
+    // are queued behind it, as when a user moves one slider after another.
+    ASSERT_TRUE(f.mouse->SetFault(emu::Fault{emu::FaultKind::kLate, 300}));
+    f.session->AddTask(task::kDpiStages);
+    f.session->QueuePointerChange(kPointerSpeed);
+    f.session->QueuePointerChange(kPointerDoubleClick);
+    f.session->QueuePointerChange(kPointerPrecision);
+    ASSERT_TRUE(f.session->WaitIdle(std::chrono::seconds(20)));
     PointerSettings reader;
     int speed = 0, double_click = 0;
     ASSERT_TRUE(reader.ReadSpeed(speed));
     ASSERT_TRUE(reader.ReadDoubleClickTime(double_click));
     EXPECT_EQ(speed, 15);
     EXPECT_EQ(double_click, 340);
+    bool enhanced = true;
+    ASSERT_TRUE(reader.ReadPrecision(enhanced));
+    EXPECT_FALSE(enhanced) << "the precision change is applied on the worker like the others";
 }
 
 }  // namespace

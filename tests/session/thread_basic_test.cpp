@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -77,6 +79,38 @@ TEST(CThreadBasic, AStopThatTimesOutStillReportsOneAndTheThreadFinishesOnItsOwn)
     EXPECT_EQ(thread.Stop(10), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - before, 150ms) << "Stop must give up after its time-out";
     EXPECT_FALSE(thread.IsRunning());
+}
+
+TEST(CThreadBasic, StartAfterATimedOutStopWaitsForTheOldThreadInsteadOfDeadlocking) {
+    auto thread = std::make_unique<CountingThread>();
+    thread->work = 300ms;
+    ASSERT_EQ(thread->Start(1, 1, 1), 1);
+    ASSERT_TRUE(Eventually([&] { return thread->runs >= 1; }));
+    ASSERT_EQ(thread->Stop(10), 1);  // times out inside the 300 ms of work
+
+    std::promise<int> started;
+    std::future<int> result = started.get_future();
+    std::thread([raw = thread.get(), &started] { started.set_value(raw->Start(2, 1, 1)); }).detach();
+    if (result.wait_for(5s) != std::future_status::ready) {
+        // Left behind on purpose: the deadlocked threads still use it.
+        (void)thread.release();
+        FAIL() << "Start deadlocked on the thread that was ending";
+    }
+    EXPECT_EQ(result.get(), 1);
+    EXPECT_TRUE(Eventually([&] { return thread->runs >= 2; })) << "the new thread runs";
+    EXPECT_EQ(thread->Stop(2000), 1);
+}
+
+TEST(CThreadBasic, JoinWaitsForAThreadThatOutlivedItsStop) {
+    CountingThread thread;
+    thread.work = 200ms;
+    ASSERT_EQ(thread.Start(1, 1, 1), 1);
+    ASSERT_TRUE(Eventually([&] { return thread.runs >= 1; }));
+    ASSERT_EQ(thread.Stop(10), 1);
+    thread.Join();
+    const int after_join = thread.runs;
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(thread.runs, after_join) << "Run was called after Join returned";
 }
 
 }  // namespace

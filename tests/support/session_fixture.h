@@ -27,6 +27,10 @@ namespace vantrel::test {
 class RecordingView : public SessionView {
 public:
     void Show(const SessionEvent& event) override {
+        {
+            std::lock_guard lock(mutex_);
+            if (hook_) hook_(event);  // on the thread that raised it, as a window's view is called
+        }
         std::lock_guard lock(mutex_);
         events_.push_back(event);
         changed_.notify_all();
@@ -59,7 +63,14 @@ public:
         events_.clear();
     }
 
+    // Called with every event as it is raised, before it is recorded.
+    void SetHook(std::function<void(const SessionEvent&)> hook) {
+        std::lock_guard lock(mutex_);
+        hook_ = std::move(hook);
+    }
+
 private:
+    std::function<void(const SessionEvent&)> hook_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<SessionEvent> events_;
@@ -107,23 +118,41 @@ inline long CommandCount(const std::string& json, int code) {
     return n < 0 ? 0 : n;
 }
 
+// What a fixture may change about the session it makes.
+struct SessionFixtureOptions {
+    int device_type = 101;
+    emu::LinkMode mode = emu::LinkMode::kWired;
+    int pace_ms = 0;
+    // config.xml, language/ and device/; empty: the source tree's data.
+    std::filesystem::path program_dir;
+    // Wraps the emulator backend the session gets (for example to watch
+    // which threads use it).
+    std::function<std::unique_ptr<HidBackend>(std::unique_ptr<HidBackend>)> wrap_backend;
+    HttpLimits http_limits;
+};
+
 class SessionFixture {
 public:
     explicit SessionFixture(int device_type = 101, emu::LinkMode mode = emu::LinkMode::kWired, int pace_ms = 0)
+        : SessionFixture(SessionFixtureOptions{.device_type = device_type, .mode = mode, .pace_ms = pace_ms,
+                                               .program_dir = {}, .wrap_backend = {}, .http_limits = {}}) {}
+    explicit SessionFixture(SessionFixtureOptions options)
         : registry(dir / "config", "Vantrel"), language(SourceDataDir(), 1033) {
         registry.ReadLanguage();  // creates the key, as start-up does
         std::filesystem::create_directories(data_folder() / "db");
-        emu::EmuServerOptions options;
-        options.dir = emulator_dir();
-        options.mouse = *emu::ConfigFor(*emu::FindPreset(device_type), mode);
-        options.pace_ms = pace_ms;
-        mouse = std::make_unique<emu::EmuServer>(options);
+        emu::EmuServerOptions emu_options;
+        emu_options.dir = emulator_dir();
+        emu_options.mouse = *emu::ConfigFor(*emu::FindPreset(options.device_type), options.mode);
+        emu_options.pace_ms = options.pace_ms;
+        mouse = std::make_unique<emu::EmuServer>(emu_options);
         started = mouse->Start();
         SessionPaths paths;
-        paths.program_dir = SourceDataDir();
+        paths.program_dir = options.program_dir.empty() ? SourceDataDir() : options.program_dir;
         paths.data_folder = data_folder();
-        session = std::make_unique<DeviceSession>(paths, language, registry, store, MakeHidBackend(emulator_dir()),
-                                                  view);
+        paths.http_limits = options.http_limits;
+        std::unique_ptr<HidBackend> backend = MakeHidBackend(emulator_dir());
+        if (options.wrap_backend) backend = options.wrap_backend(std::move(backend));
+        session = std::make_unique<DeviceSession>(paths, language, registry, store, std::move(backend), view);
     }
     ~SessionFixture() {
         session.reset();

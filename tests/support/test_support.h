@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace vantrel::test {
 
@@ -39,5 +41,17 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 
 // The data/ folder of the source tree (the files that ship).
 std::filesystem::path SourceDataDir();
+
+// Asks `done` every few milliseconds until it holds or `limit` passes; the
+// limit is only reached when something that should happen never does.
+template <typename Predicate>
+bool PollUntil(Predicate done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 }  // namespace vantrel::test

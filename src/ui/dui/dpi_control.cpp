@@ -45,8 +45,11 @@ DPIControl::~DPIControl() {
     }
 }
 
+// A value being typed survives a new set of stages (a reload from the
+// store) as long as its stage is still there; Enter or leaving the field
+// stores it.
 void DPIControl::SetStages(const std::vector<Stage>& stages) {
-    CancelEdit();
+    if (editing_ >= static_cast<int>(stages.size())) CancelEdit();
     stages_ = stages;
     if (current_ >= GetCount()) {
         current_ = GetCount() - 1;

@@ -87,7 +87,6 @@ DeviceMainDlg::DeviceMainDlg(MainWindowSetup setup, Registry& registry, Language
       updates_(std::make_unique<UpdateFlow>(*this, *session_, Texts())) {
     exit_handler_ = [this](int code) {
         exited_ = true;
-        EndSession();
         EndModal(DUI::kIdCancel);
         QCoreApplication::exit(code);
     };
@@ -574,8 +573,11 @@ void DeviceMainDlg::CloseAllPopups() {
     if (QWidget* focused = focusWidget()) focused->clearFocus();
 }
 
+// The worker is stopped and joined before anything else goes: whatever it
+// was waiting for (a silent mouse, a download) is cancelled.
 void DeviceMainDlg::ExitProgram() {
     tray_.Remove();
+    EndSession();
     if (exit_handler_) exit_handler_(0);
 }
 

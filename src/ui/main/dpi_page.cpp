@@ -113,9 +113,13 @@ void DpiPage::Reload() {
     const int count = std::clamp(settings_.Number("dpi_count", kMaxDpiStagesInUse), kMinDpiStagesInUse,
                                  kMaxDpiStagesInUse);
     RebuildStages(count);
-    last_shown_ = stages_->GetCurSel();
+    host_.Session().Shown().Set(count, stages_->GetCurSel());
     performance_.Reload(facts);
 }
+
+// One record of what is shown, shared with the worker that compares the
+// mouse's DPI-button reports with it.
+int DpiPage::LastShownStage() const { return host_.Session().Shown().Get().second; }
 
 // The slider's range and end labels are the sensor's.
 void DpiPage::ApplySensor(const DeviceFacts& facts) {
@@ -169,7 +173,7 @@ void DpiPage::ShowStage(int index, int dpi, int slider) {
     stages_->SetCurSel(index);
     slider_->SetPos(slider);
     ShowSliderValue(dpi);
-    last_shown_ = index;
+    host_.Session().Shown().ChangeIndex(index);
 }
 
 void DpiPage::ShowCount(int count) {
@@ -215,7 +219,7 @@ void DpiPage::OnStageCount(DUI::WParam index) {
     settings_.Save("dpi_count", count);
     if (settings_.Number("dpi_index") > count - 1) settings_.Save("dpi_index", count - 1);
     RebuildStages(count);
-    last_shown_ = stages_->GetCurSel();
+    host_.Session().Shown().Set(count, stages_->GetCurSel());
     settings_.Send(task::kDpiStages);
 }
 
@@ -225,8 +229,7 @@ void DpiPage::OnStageChosen(DUI::WParam wparam) {
     settings_.Save("dpi_index", stage);
     stages_->SetCurSel(stage);
     ShowSlider(stage);
-    if (stage == last_shown_) return;
-    last_shown_ = stage;
+    if (!host_.Session().Shown().ChangeIndex(stage)) return;
     settings_.Send(task::kDpiStages);
 }
 
@@ -256,8 +259,7 @@ void DpiPage::OnStageTyped(DUI::WParam wparam, DUI::LParam value) {
     }
     ShowSlider(stage);
     settings_.Send(task::kDpiStages);
-    if (stage == last_shown_) return;
-    last_shown_ = stage;
+    if (!host_.Session().Shown().ChangeIndex(stage)) return;
     settings_.Queue(task::kDpiStages);
 }
 

@@ -47,7 +47,7 @@ public:
     void ShowCount(int count);
 
     // The stage last shown or sent, -1 before the first reload.
-    int LastShownStage() const { return last_shown_; }
+    int LastShownStage() const;
 
 private:
     void BuildDpiCard(QWidget* area);
@@ -72,7 +72,6 @@ private:
     bool built_ = false;
     int sensor_code_ = 0;
     DpiLimits limits_;
-    int last_shown_ = -1;
 
     DUI::CArea* card_ = nullptr;
     DUI::MText* count_label_ = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/main/pointer_page.h"
 
+#include <QLineEdit>
+
 #include <QtGlobal>
 #include <algorithm>
 #include <limits>
@@ -192,11 +194,14 @@ void PointerPage::Reload() {
     precision_->SetCheck(Number("mouse_sensitivity", kDefaultPrecision) != 0);
     // The page stores 0 lines exactly in screen mode; the factory rows of a
     // profile ("0" and "3") read as three lines.
+    // Lines being typed stay as typed: Apply or leaving the field stores them.
     const int lines = Number("wheel_scrolllines", kDefaultLines);
-    ShowWheelMode(lines <= 0, lines);
+    if (!LinesBeingTyped()) ShowWheelMode(lines <= 0, lines);
     double_click_->SetPos(SliderPositionForDoubleClickTime(Number("doubleclick_time", kDefaultDoubleClickMs)));
     ShowDoubleClick(double_click_->GetPos());
 }
+
+bool PointerPage::LinesBeingTyped() const { return lines_->Field()->hasFocus() && lines_->Field()->isModified(); }
 
 void PointerPage::ShowSpeed(int position) { speed_value_->SetTitle(QString::number(SpeedForSliderPosition(position))); }
 
@@ -255,16 +260,15 @@ void PointerPage::OnSpeedMoved(int position, bool released) {
     if (!Writable()) return;
     Save("mouse_speed", SpeedForSliderPosition(position));
     if (!released) return;
-    host_.Session().SetPointerChange(kPointerSpeed);
-    host_.Session().AddTask(task::kPointer);
+    host_.Session().QueuePointerChange(kPointerSpeed);
     host_.ShowSavedHint();
 }
 
 void PointerPage::OnPrecision() {
     if (!Writable()) return;
     const bool enhanced = precision_->GetCheck();
-    host_.Session().ApplyPointerPrecision(enhanced);
     Save("mouse_sensitivity", enhanced ? 1 : 0);
+    host_.Session().QueuePointerChange(kPointerPrecision);
     host_.ShowSavedHint();
 }
 
@@ -287,8 +291,7 @@ void PointerPage::OnLinesTyped() {
 void PointerPage::OnApplyLines() {
     if (!Writable() || screen_mode_->GetCheck()) return;
     Save("wheel_scrolllines", TypedLines());
-    host_.Session().SetPointerChange(kPointerWheelLines);
-    host_.Session().AddTask(task::kPointer);
+    host_.Session().QueuePointerChange(kPointerWheelLines);
     host_.ShowSavedHint();
 }
 
@@ -303,8 +306,7 @@ void PointerPage::OnDoubleClickMoved(int position, bool released) {
     ShowDoubleClick(position);
     if (!released || !Writable()) return;
     Save("doubleclick_time", DoubleClickTimeForSliderPosition(position));
-    host_.Session().SetPointerChange(kPointerDoubleClick);
-    host_.Session().AddTask(task::kPointer);
+    host_.Session().QueuePointerChange(kPointerDoubleClick);
     host_.ShowSavedHint();
 }
 

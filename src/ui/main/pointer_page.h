@@ -53,6 +53,7 @@ private:
     void ShowSpeed(int position);
     void ShowDoubleClick(int position);
     void ShowWheelMode(bool screen_mode, int lines);
+    bool LinesBeingTyped() const;
 
     void OnSpeedMoved(int position, bool released);
     void OnPrecision();

@@ -1,5 +1,7 @@
 #include "ui/main/update_flow.h"
 
+#include <algorithm>
+
 #include "ui/dialogs/cui_message_box.h"
 #include "ui/dialogs/update_process_dlg.h"
 #include "ui/dialogs/update_tip_dlg.h"
@@ -20,7 +22,21 @@ UpdateFlow::UpdateFlow(DUI::MWindow& window, DeviceSession& session, DialogTexts
 UpdateFlow::~UpdateFlow() { CloseAll(); }
 
 void UpdateFlow::Offer(int which) {
-    if (asking_ || (which != kApplication && which != kFirmware)) return;
+    if (which != kApplication && which != kFirmware) return;
+    if (asking_) {
+        if (std::find(waiting_.begin(), waiting_.end(), which) == waiting_.end()) waiting_.push_back(which);
+        return;
+    }
+    AskOffer(which);
+    // Offers that came while the box was open are asked in turn.
+    while (!waiting_.empty() && !asking_) {
+        const int next = waiting_.front();
+        waiting_.pop_front();
+        AskOffer(next);
+    }
+}
+
+void UpdateFlow::AskOffer(int which) {
     const DeviceFacts facts = session_.Facts();
     const QString newer = Text(main_text::kNewVersion);
     const QString install = Text(main_text::kInstallNow);
@@ -83,6 +99,7 @@ void UpdateFlow::CloseWaitDialog() {
 }
 
 void UpdateFlow::CloseAll() {
+    waiting_.clear();
     if (application_) application_->DestroyWindow();
     if (firmware_) firmware_->DestroyWindow();
     application_.reset();

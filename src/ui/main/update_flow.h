@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <deque>
 #include <memory>
 
 #include "ui/dialogs/dialog_texts.h"
@@ -24,8 +25,8 @@ public:
 
     // The offer message (1692): 1 application, 2 firmware. Asks with a
     // two-button box; a confirmation queues the download and opens its
-    // progress window. An offer that comes while one is being asked is
-    // dropped: the next check offers it again.
+    // progress window. An offer that comes while one is being asked waits
+    // and is asked next (each kind once).
     void Offer(int which);
     // Download progress (1694), to whichever progress window exists.
     void DownloadProgress(int percent);
@@ -42,6 +43,7 @@ public:
     bool Asking() const { return asking_; }
 
 private:
+    void AskOffer(int which);
     bool Ask(const QString& body, const QString& caption);
     void OpenApplicationDialog();
     void OpenFirmwareDialog();
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<UpdateProcessDlg> application_;
     std::unique_ptr<UpdateTipDlg> firmware_;
     bool asking_ = false;
+    std::deque<int> waiting_;
 };
 
 }  // namespace vantrel

@@ -34,6 +34,8 @@ constexpr int kButtonsTab = 1;
 constexpr int kHomeTab = 0;
 constexpr int kMacroLimitText = 386;
 constexpr int kMacroLimitCaption = 355;
+constexpr int kStopWaitMs = 1000;      // how long Stop waits before it joins regardless
+constexpr int kRemovalSettleMs = 500;  // a removal lets the system settle before the refresh
 
 // Factory lighting records: a bright, moderate effect in the indicator colours.
 constexpr int kDefaultBrightness = 10;
@@ -56,25 +58,38 @@ DeviceSession::DeviceSession(SessionPaths paths, Language& language, Registry& r
 
 DeviceSession::~DeviceSession() { Stop(); }
 
-void DeviceSession::Start(bool start_up_tasks) {
+void DeviceSession::Prepare() {
     registry_.WriteDeviceType(kStartModelType);
     catalogue_.Load(ConfigFile(paths_.program_dir), SkinDirectory(paths_.program_dir, paths_.skin_theme),
                     &devices_);
+}
+
+void DeviceSession::Start(bool start_up_tasks) {
+    Prepare();
     if (start_up_tasks) {
         AddTask(task::kStartUp);
         AddTask(task::kFirmwareVersion);
     }
     stopping_ = false;
+    devices_.Resume();
+    http_.Reopen();
     CThreadBasic::Start(0, kWorkerIntervalMs, 1);
 }
 
+// Whatever the worker is doing ends at its next step: exchanges and waits
+// of the device manager, a download, a firmware stream between two
+// reports. The spec'd wait of one second is kept, then the join: the
+// members the worker uses live on until it has ended.
 void DeviceSession::Stop() {
     stopping_ = true;
-    CThreadBasic::Stop(1000);
+    devices_.Cancel();
+    http_.Close();
+    CThreadBasic::Stop(kStopWaitMs);
+    Join();
     queue_.Clear();
 }
 
-void DeviceSession::AddTask(int code) { queue_.Add(code); }
+void DeviceSession::AddTask(Task task) { queue_.Add(std::move(task)); }
 
 bool DeviceSession::WaitIdle(std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -86,9 +101,16 @@ bool DeviceSession::WaitIdle(std::chrono::milliseconds timeout) const {
 }
 
 int DeviceSession::OnDeviceChange(const HotplugEvent& event) {
-    const int code = DeviceChangeTask(event, catalogue_.Modes(), devices_.Backend(), Facts().device_present);
-    if (code != kTaskNone) AddTask(code);
+    const int code = DeviceChangeTask(event, catalogue_.Modes(), Facts().device_present);
+    if (code == kTaskArrival) AddTask(Task::WithPath(code, event.open_path));
+    if (code == kTaskRemoval) AddTask(code);
     return code;
+}
+
+// An arrival queued by the hot-plug handler names its interface: only the
+// configuration interface of a device calls for a refresh.
+bool DeviceSession::ArrivalConcernsUs(const Task& task) {
+    return task.path.empty() || IsConfigurationInterface(devices_.Backend(), task.path);
 }
 
 void DeviceSession::SetPendingMacro(int key_code) {
@@ -101,10 +123,7 @@ void DeviceSession::SetLightMode(int mode) {
     facts_.light_mode = mode;
 }
 
-void DeviceSession::SetPointerChange(int kind) {
-    std::lock_guard lock(facts_mutex_);
-    pointer_change_ = kind;
-}
+void DeviceSession::QueuePointerChange(int kind) { AddTask(Task::Pointer(task::kPointer, kind)); }
 
 void DeviceSession::RequestRestoreDefaults() {
     {
@@ -158,8 +177,8 @@ void DeviceSession::Run() {
     // Busy before the take, so no one sees an empty queue and an idle worker
     // while a task is on its way.
     busy_ = true;
-    if (auto code = queue_.Take()) {
-        Dispatch(*code);
+    if (auto task = queue_.Take()) {
+        Dispatch(*task);
         busy_ = false;
         return;
     }
@@ -167,31 +186,38 @@ void DeviceSession::Run() {
     if (Facts().device_present) NotificationPoll();
 }
 
-// With nothing queued and no device to poll, the worker sleeps until a task
-// arrives instead of waking every interval.
-void DeviceSession::Idle(int interval_ms) {
-    const bool poll = Facts().device_present;
-    const auto timeout = poll ? std::optional(std::chrono::milliseconds(interval_ms)) : std::nullopt;
-    queue_.WaitForTask(timeout, [this] { return stopping_.load(); });
+// Between wake-ups the worker sleeps until a task is queued, the mouse (or a
+// receiver) sends a report, or the session stops: nothing wakes it on a
+// timer. The signal is cleared before the queue is looked at, so a task
+// added after the look leaves it raised for the wait.
+void DeviceSession::Idle(int /*interval_ms*/) {
+    WakeSignal& wake = queue_.Signal();
+    wake.Clear();
+    if (!queue_.Empty() || stopping_.load()) return;
+    devices_.WaitForInput(wake, Facts().device_present);
 }
 
 void DeviceSession::Wake() {
-    queue_.Notify();
+    queue_.Wake();
     CThreadBasic::Wake();
 }
 
-void DeviceSession::RunTask(int code) {
+void DeviceSession::RunTask(Task task) {
     busy_ = true;
-    Dispatch(code);
+    Dispatch(task);
     busy_ = false;
 }
 
-void DeviceSession::Dispatch(int code) {
-    switch (code) {
+void DeviceSession::Dispatch(const Task& task) {
+    switch (task.code) {
         case task::kStartUp: RefreshAndReadBack(true); break;
-        case task::kArrival: SleepMs(1); RefreshAndReadBack(true); break;
+        case task::kArrival:
+            if (!ArrivalConcernsUs(task)) break;
+            SleepMs(1);
+            RefreshAndReadBack(true);
+            break;
         case task::kRemoval:
-            SleepMs(500);
+            if (!devices_.Pause(std::chrono::milliseconds(kRemovalSettleMs))) break;
             RefreshDeviceList();
             if (devices_.Selection() > 0 && ReadDeviceSettings(true)) {
                 Emit(view::ReloadPages{});
@@ -222,7 +248,7 @@ void DeviceSession::Dispatch(int code) {
             break;
         case task::kDpiReset: ResetDpi(); break;
         case task::kRestoreDefaults: RestoreDefaults(); break;
-        case task::kPointer: ApplyPointerSettings(); break;
+        case task::kPointer: ApplyPointerSettings(task.pointer_kind); break;
         case task::kFirmwareVersion: ReadFirmwareVersionTask(); break;
         case task::kVersionCheck:
             CheckApplicationVersion();
@@ -230,6 +256,11 @@ void DeviceSession::Dispatch(int code) {
             break;
         case task::kDownloadApplication: DownloadApplicationTask(); break;
         case task::kFirmwareUpdate:
+            if (!task.path.empty()) {
+                UpdateFirmwareFromFile(task.path);
+                Emit(view::CloseWaitDialog{});
+                break;
+            }
             FirmwareUpdateTask();
             SleepMs(100);
             Emit(view::CloseWaitDialog{});
@@ -320,6 +351,9 @@ void DeviceSession::LoadModel(int device_type) {
 }
 
 void DeviceSession::EnsureLightRecords(int profile) {
+    // The look and the inserts are one step under the store's lock: both
+    // threads make sure of the records (a profile switch, a lighting task).
+    const auto lock = store_.Lock();
     if (profile <= 0 || store_.CountLights(profile) > 0) return;
     for (int mode = 0; mode < kLightModes; ++mode) {
         LightRecord record;
@@ -411,8 +445,7 @@ void DeviceSession::LinkCheck() {
 void DeviceSession::NotificationPoll() {
     ReportBuffer buffer{};
     int type = 0;
-    devices_.ReadNotification(buffer, buffer.size(), type,
-                              [this] { return !queue_.Empty() || stopping_.load(); });
+    devices_.ReadNotification(buffer, buffer.size(), type, NotificationWait::kReady);
     const Notification note = ParseNotification(buffer);
     if (note.kind == NotificationKind::kNone) return;
     // Handling a report is work like a task: whoever waits for an idle
@@ -429,14 +462,12 @@ void DeviceSession::NotificationPoll() {
 
 void DeviceSession::HandleDpiReport(int count, int index) {
     const int profile = Profile();
-    if (count != shown_dpi_count_) {
-        shown_dpi_count_ = count;
+    if (shown_dpi_.ChangeCount(count)) {
         store_.SetSetting(profile, "dpi_count", FormatDecimal(count));
         Emit(view::DpiCount{count});
         Emit(view::ReloadDpiPage{});
     }
-    if (index != shown_dpi_index_) {
-        shown_dpi_index_ = index;
+    if (shown_dpi_.ChangeIndex(index)) {
         store_.SetSetting(profile, "dpi_index", FormatDecimal(index));
         const int dpi = SettingNumber(store_, profile, "dpi_group" + std::to_string(index) + "_value");
         const int sensor = Facts().sensor_code;
@@ -533,24 +564,18 @@ void DeviceSession::WriteAll() {
 
 // The desktop's pointer options, from the values the pointer page stored
 // for the current profile; which one changed says the page.
-void DeviceSession::ApplyPointerSettings() {
+void DeviceSession::ApplyPointerSettings(int kind) {
     const int profile = Profile();
-    int kind = 0;
-    {
-        std::lock_guard lock(facts_mutex_);
-        kind = pointer_change_;
-    }
     switch (kind) {
         case kPointerSpeed: pointer_.ApplySpeed(SettingNumber(store_, profile, "mouse_speed", 10)); break;
         case kPointerWheelLines: pointer_.ApplyWheelLines(SettingNumber(store_, profile, "wheel_scrolllines", 3)); break;
         case kPointerDoubleClick:
             pointer_.ApplyDoubleClickTime(SettingNumber(store_, profile, "doubleclick_time", 550));
             break;
+        case kPointerPrecision: pointer_.ApplyPrecision(SettingNumber(store_, profile, "mouse_sensitivity", 1) != 0); break;
         default: break;
     }
 }
-
-void DeviceSession::ApplyPointerPrecision(bool enhanced) { pointer_.ApplyPrecision(enhanced); }
 
 void DeviceSession::ResetDpi() {
     const int profile = Profile();
@@ -560,18 +585,20 @@ void DeviceSession::ResetDpi() {
     Checked(WriteDpiColours(devices_, store_, profile));
 }
 
+// The pages are reloaded once the factory values are in the store, so they
+// show what the mouse now holds.
 void DeviceSession::RestoreDefaults() {
     SendRestoreDefaults(devices_);
     for (int profile = 1; profile <= kRestoredProfiles; ++profile) store_.DeleteKeyAssignments(profile);
     const int profile = Profile();
-    std::string name;
-    store_.GetProfileName(profile, name);
-    Emit(view::ProfileShown{profile, name});
-    Emit(view::ReloadPages{});
     if (auto rate = ReadDpiDefaults(DescriptorFile(), store_, profile, false)) {
         std::lock_guard lock(facts_mutex_);
         facts_.report_rate = *rate;
     }
+    std::string name;
+    store_.GetProfileName(profile, name);
+    Emit(view::ProfileShown{profile, name});
+    Emit(view::ReloadPages{});
 }
 
 // ---------------------------------------------------------------------------

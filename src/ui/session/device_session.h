@@ -17,6 +17,7 @@
 #include "devices/hotplug_event.h"
 #include "store/datastore.h"
 #include "ui/session/session_view.h"
+#include "ui/session/shown_dpi.h"
 #include "ui/session/task_queue.h"
 #include "ui/session/thread_basic.h"
 #include "update/http_client.h"
@@ -48,10 +49,11 @@ constexpr int kDownloadApplication = 26;
 constexpr int kFirmwareUpdate = 27;
 }  // namespace task
 
-// What task 22 applies (SetPointerChange).
+// What a task 22 applies (Task::pointer_kind).
 constexpr int kPointerSpeed = 1;
 constexpr int kPointerWheelLines = 2;
 constexpr int kPointerDoubleClick = 3;
+constexpr int kPointerPrecision = 4;
 
 // Where the session finds its files.
 struct SessionPaths {
@@ -101,30 +103,41 @@ public:
     // 101, the catalogue, then tasks 1 and 23 (when `start_up_tasks`) and the
     // worker.
     void Start(bool start_up_tasks = true);
-    // Stops the worker (queued tasks are dropped) and closes the devices.
+    // The part of Start a caller without a worker needs before RunTask:
+    // "DeviceType" back to 101 and the catalogue.
+    void Prepare();
+    // Stops the worker: the exchange, download or firmware stream in
+    // progress ends at its next step, the worker is joined (nothing it uses
+    // goes before it has ended) and queued tasks are dropped.
     void Stop();
 
     // Queues a task (user-interface thread).
-    void AddTask(int code);
+    void AddTask(Task task);
     std::size_t QueuedTasks() const { return queue_.Size(); }
     // True when the worker has nothing queued and is not inside a task.
     bool Idle() const { return queue_.Empty() && !busy_; }
     // Blocks until the worker is idle or `timeout` passes; true when idle.
     bool WaitIdle(std::chrono::milliseconds timeout) const;
 
-    // A hot-plug event; queues the refresh it calls for (user-interface thread).
+    // A hot-plug event; queues the refresh it calls for (user-interface
+    // thread). Only the path is looked at here: whether an arriving
+    // interface is the configuration one is asked on the worker, which alone
+    // uses the HID library.
     int OnDeviceChange(const HotplugEvent& event);
 
     // Runs one task on the calling thread, for a caller without a worker
     // (the command-line tool runs tasks this way, one command at a time).
-    void RunTask(int code);
+    void RunTask(Task task);
 
     // User choices that tasks read.
     void SetPendingMacro(int key_code);
     void SetLightMode(int mode);
-    void SetPointerChange(int kind);
-    // The precision switch takes effect at once, as the page sets it.
-    void ApplyPointerPrecision(bool enhanced);
+    // Queues task 22 for one desktop pointer setting (kPointerSpeed and so
+    // on), whose value the caller has stored for the current profile. Each
+    // change is a task of its own, so none is lost to the next.
+    void QueuePointerChange(int kind);
+    // The DPI stage count and stage the window shows.
+    ShownDpi& Shown() { return shown_dpi_; }
     // The settings page's restore defaults: forget which models were read,
     // then task 20.
     void RequestRestoreDefaults();
@@ -152,7 +165,8 @@ private:
     void Idle(int interval_ms) override;
     void Wake() override;
 
-    void Dispatch(int code);
+    void Dispatch(const Task& task);
+    bool ArrivalConcernsUs(const Task& task);
     void Emit(const SessionEvent& event) { view_.Show(event); }
 
     // Device flow.
@@ -174,7 +188,7 @@ private:
     void WriteLightingTask();
     void RestoreDefaults();
     void ResetDpi();
-    void ApplyPointerSettings();
+    void ApplyPointerSettings(int kind);
     void ReadFirmwareVersionTask();
 
     // Updates.
@@ -207,10 +221,8 @@ private:
     // Worker-only state.
     std::set<int> read_types_;
     bool page_shown_ = false;
-    int shown_dpi_count_ = -1;
-    int shown_dpi_index_ = -1;
     int pending_macro_key_ = -1;
-    int pointer_change_ = 0;
+    ShownDpi shown_dpi_;
 };
 
 }  // namespace vantrel

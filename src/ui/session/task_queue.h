@@ -1,32 +1,61 @@
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
+
+#include "tool/wake_signal.h"
 
 namespace vantrel {
 
-// The FIFO of task codes between the user-interface thread (which adds) and
-// the worker (which takes). Nothing is merged: a burst of equal codes runs
-// once per code, in order.
-class TaskQueue {
-public:
-    void Add(int code) {
-        {
-            std::lock_guard lock(mutex_);
-            tasks_.push_back(code);
-        }
-        added_.notify_all();
+// One queued piece of work for the worker: a task code and what the code
+// needs to know beyond the store.
+struct Task {
+    // A bare code is a task: most codes need nothing more.
+    Task(int task_code = 0) : code(task_code) {}  // NOLINT(google-explicit-constructor)
+    static Task WithPath(int task_code, std::string path) {
+        Task task(task_code);
+        task.path = std::move(path);
+        return task;
+    }
+    static Task Pointer(int task_code, int kind) {
+        Task task(task_code);
+        task.pointer_kind = kind;
+        return task;
     }
 
-    std::optional<int> Take() {
+    int code = 0;
+    // Task 2 from a hot-plug arrival: the interface that arrived, checked on
+    // the worker before anything is refreshed. Task 27: a firmware image
+    // file to send instead of the server's. Empty otherwise.
+    std::string path;
+    // Which desktop pointer setting a pointer task applies.
+    int pointer_kind = 0;
+};
+
+// The FIFO of tasks between the threads that add (the user-interface thread,
+// the bus) and the worker that takes. Nothing is merged: a burst of equal
+// codes runs once per code, in order. Every add raises a wake signal the
+// worker waits on together with its devices.
+class TaskQueue {
+public:
+    void Add(Task task) {
+        {
+            std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        wake_.Raise();
+    }
+
+    std::optional<Task> Take() {
         std::lock_guard lock(mutex_);
         if (tasks_.empty()) return std::nullopt;
-        const int code = tasks_.front();
+        Task task = std::move(tasks_.front());
         tasks_.pop_front();
-        return code;
+        return task;
     }
 
     bool Empty() const {
@@ -44,30 +73,15 @@ public:
         tasks_.clear();
     }
 
-    // Waits until a task is queued, `stop` holds, or `timeout` passes (none:
-    // no limit). `stop` is checked under the queue's lock, so Notify after
-    // changing what it reads never gets lost.
-    template <typename Stop>
-    void WaitForTask(std::optional<std::chrono::milliseconds> timeout, Stop stop) {
-        std::unique_lock lock(mutex_);
-        const auto ready = [&] { return !tasks_.empty() || stop(); };
-        if (timeout) {
-            added_.wait_for(lock, *timeout, ready);
-        } else {
-            added_.wait(lock, ready);
-        }
-    }
-
-    // Wakes every waiter so it looks at its stop condition again.
-    void Notify() {
-        { std::lock_guard lock(mutex_); }
-        added_.notify_all();
-    }
+    // The signal raised by every Add (and by Wake): the worker clears it
+    // before it looks at the queue, then waits on it.
+    WakeSignal& Signal() { return wake_; }
+    void Wake() { wake_.Raise(); }
 
 private:
     mutable std::mutex mutex_;
-    std::condition_variable added_;
-    std::deque<int> tasks_;
+    std::deque<Task> tasks_;
+    WakeSignal wake_;
 };
 
 }  // namespace vantrel

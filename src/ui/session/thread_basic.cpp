@@ -1,10 +1,14 @@
 #include "ui/session/thread_basic.h"
 
+#include <pthread.h>
+
 #include <chrono>
 
 namespace vantrel {
 
 namespace {
+
+constexpr const char* kThreadName = "vantrel-worker";  // at most 15 characters
 
 std::uint32_t TickCount() {
     using namespace std::chrono;
@@ -21,13 +25,16 @@ CThreadBasic::~CThreadBasic() {
         running_ = false;
     }
     wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    Join();
 }
 
 int CThreadBasic::Start(std::uint32_t value, int interval, int loop) {
+    if (IsRunning()) return 0;
+    // A thread that outlived a timed-out Stop ends before another begins;
+    // it takes the lock on its way out, so it is joined without holding it.
+    Join();
     std::lock_guard lock(mutex_);
     if (running_) return 0;
-    if (thread_.joinable()) thread_.join();  // a thread that ended after a timed-out Stop
     if (interval != 0) interval_ = interval;
     loop_ = loop == 1;
     value_ = value != 0 ? value : TickCount();
@@ -45,11 +52,18 @@ int CThreadBasic::Stop(int timeout_ms, int /*pump*/) {
     Wake();
     lock.lock();
     const bool ended = done_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return finished_; });
-    if (ended && thread_.joinable()) {
-        lock.unlock();
-        thread_.join();
-    }
+    lock.unlock();
+    if (ended) Join();
     return 1;
+}
+
+void CThreadBasic::Join() {
+    std::thread ending;
+    {
+        std::lock_guard lock(mutex_);
+        ending = std::move(thread_);
+    }
+    if (ending.joinable()) ending.join();
 }
 
 bool CThreadBasic::IsRunning() const {
@@ -67,6 +81,9 @@ void CThreadBasic::Idle(int interval_ms) {
 void CThreadBasic::Wake() { wake_.notify_all(); }
 
 void CThreadBasic::Loop() {
+    // Named so that the worker can be told apart in a process listing (and
+    // in the wake-up measurements).
+    pthread_setname_np(pthread_self(), kThreadName);
     if (loop_) {
         while (IsRunning()) {
             Run();

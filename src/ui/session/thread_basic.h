@@ -18,13 +18,18 @@ public:
 
     // Starts the thread. 0 when it already runs. A non-zero `interval`
     // replaces the stored one; `value` 0 stands for the start time in
-    // milliseconds. Returns 1.
+    // milliseconds. A thread still ending after a timed-out Stop is waited
+    // for first. Returns 1.
     int Start(std::uint32_t value, int interval, int loop);
     // Asks the thread to end and waits up to `timeout_ms` for it. 0 when it
     // was not running, else 1, also after a time-out (the thread then ends on
-    // its own; the destructor waits for it). `pump` is accepted for callers
-    // that wait on a user-interface thread; nothing needs pumping here.
+    // its own; Join, Start and the destructor wait for it). `pump` is
+    // accepted for callers that wait on a user-interface thread; nothing
+    // needs pumping here.
     int Stop(int timeout_ms, int pump = 0);
+    // Waits without a limit for a thread that was asked to stop. An owner
+    // calls it before it destroys anything the thread uses.
+    void Join();
     bool IsRunning() const;
     std::uint32_t Value() const { return value_; }
 
