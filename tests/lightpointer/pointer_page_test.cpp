@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
 
 #include "app/pointer_settings.h"
@@ -140,6 +141,24 @@ TEST_F(PointerPageTest, TypedLinesAreKeptInRangeAndStored) {
     lines.SetText(QStringLiteral("12"));
     ClickOn(pointer_id::kApplyLines);
     EXPECT_EQ(Setting("wheel_scrolllines"), "12") << "the confirmation takes the typed lines";
+}
+
+// A reload the worker starts (the mouse read back, a link that came back)
+// leaves lines being typed alone; Apply then stores what was typed.
+TEST_F(PointerPageTest, AReloadFromTheWorkerKeepsLinesBeingTyped) {
+    auto& lines = Control<DUI::NumberEdit>(pointer_id::kLines);
+    Window().activateWindow();
+    lines.SetFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines.Field()->hasFocus(); }, 5000)) << "the field never took the focus";
+    lines.Field()->selectAll();
+    QTest::keyClicks(lines.Field(), QStringLiteral("9"));
+    const int reloads = f->window->Events().Dispatched();
+    f->window->Session().AddTask(task::kReselect);
+    ASSERT_TRUE(f->Settle());
+    ASSERT_GT(f->window->Events().Dispatched(), reloads);
+    EXPECT_EQ(lines.GetText(), QStringLiteral("9")) << "the reload overwrote the lines being typed";
+    ClickOn(pointer_id::kApplyLines);
+    EXPECT_EQ(Setting("wheel_scrolllines"), "9");
 }
 
 TEST_F(PointerPageTest, TheStoredValuesOfTheProfileAreShown) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "mainwindow/main_window_fixture.h"
+#include "support/worker_threads.h"
 #include "ui/main/main_ids.h"
 #include "ui/main/window_messages.h"
 
@@ -91,6 +94,27 @@ TEST(MainWindowClose, TheTrayIconCarriesTheInstanceNameAsTip) {
     MainWindowFixture f(NoMouse(), true);
     ASSERT_TRUE(f.Open());
     EXPECT_EQ(f.window->Tray().Tip(), QStringLiteral("Vantrel"));
+}
+
+// Quitting while the worker waits on a mouse that stopped answering: the
+// exit ends the worker at once and nothing it uses is left behind.
+TEST(MainWindowClose, TheCloseButtonDuringABusyTaskEndsTheWorkerWithinTwoSeconds) {
+    MainWindowFixture f(MouseSetup{}, true);
+    ASSERT_TRUE(f.OpenAndSettle());
+    ASSERT_TRUE(f.WaitForDevicePages());
+    f.registry.WriteNamedValue("exit_mode", "0");
+    ASSERT_TRUE(f.mouse->SetFault(emu::Fault{emu::FaultKind::kSilent, 0}));
+    f.window->Session().AddTask(task::kWriteAll);
+    ASSERT_TRUE(WaitUntil([&] { return !f.window->Session().Idle(); }, std::chrono::seconds(5)));
+    QTest::qWait(100);
+
+    QElapsedTimer timer;
+    timer.start();
+    f.Click(main_id::kClose);
+    EXPECT_LT(timer.elapsed(), 2000) << "the exit waited " << timer.elapsed() << " ms for the worker";
+    ASSERT_EQ(f.exits.size(), 1u);
+    EXPECT_EQ(f.exits.front(), 0);
+    EXPECT_TRUE(WorkerThreads().empty()) << "the worker still runs after the exit";
 }
 
 }  // namespace

@@ -47,6 +47,19 @@ TEST(MainWindowUpdates, AConfirmedFirmwareOfferShowsItsProgressUntilTheUpdateEnd
     ASSERT_TRUE(WaitUntil([&] { return f.window->Updates().FirmwareDialog()->IsDestroyed(); }));
 }
 
+TEST(MainWindowUpdates, AFirmwareOfferThatArrivesWhileTheApplicationOfferIsAskedIsAskedNext) {
+    MainWindowFixture f(NoMouse());
+    ASSERT_TRUE(f.OpenAndSettle());
+    PopupAnswer refuse(QStringLiteral("MessageBox"), 34);
+    // Both checks answer before the user has read the first question.
+    f.window->PostWindowMessage(message::kUpdateOffer, 1, 1);
+    f.window->PostWindowMessage(message::kUpdateOffer, 2, 1);
+    ASSERT_TRUE(WaitUntil([&] { return refuse.Seen() == 2; }, std::chrono::seconds(5)))
+        << "the firmware offer was dropped while the application offer was asked";
+    EXPECT_TRUE(refuse.Texts()[0].contains(QStringLiteral("Software update")));
+    EXPECT_TRUE(refuse.Texts()[1].contains(QStringLiteral("Firmware update")));
+}
+
 TEST(MainWindowUpdates, ProgressWithoutAProgressWindowIsIgnored) {
     MainWindowFixture f(NoMouse());
     ASSERT_TRUE(f.OpenAndSettle());

@@ -12,6 +12,7 @@
 #include "devices/device_change.h"
 #include "support/http_test_server.h"
 #include "support/session_fixture.h"
+#include "support/worker_threads.h"
 #include "ui/session/device_session.h"
 
 namespace vantrel {
@@ -22,19 +23,9 @@ using test::CommandCount;
 using test::JsonNumber;
 using test::SessionFixture;
 using test::SessionFixtureOptions;
+using test::WorkerThreads;
 
 constexpr auto kStopLimit = 2s;
-
-// The ids of this process's threads called "vantrel-worker".
-std::vector<std::string> WorkerThreads() {
-    std::vector<std::string> found;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        if (std::getline(comm, name) && name == "vantrel-worker") found.push_back(task.path().filename());
-    }
-    return found;
-}
 
 // Context switches of one of this process's threads so far: each is a
 // wake-up of a thread that had gone to sleep, or a preemption.
