@@ -216,6 +216,46 @@ TEST_F(HttpClientTest, ASlowButSteadyServerIsWaitedFor) {
     EXPECT_EQ(text.size(), 4000u);
 }
 
+// A server that keeps just above the low-speed limit must still not hold
+// the worker for ever: whole requests end by their deadline.
+TEST_F(HttpClientTest, AVersionTextThatTricklesEndsByItsDeadline) {
+    HttpLimits limits = TestLimits();
+    limits.text_deadline = 1500ms;
+    HttpClient client(limits);
+    // 200 bytes a second, above the limit of 100, for 20 seconds.
+    server_.SetRoute("/drip", HttpRoute::Drip(std::string(4000, 'x'), 20, 100ms));
+    std::string text;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.GetText(server_.Url("/drip"), text), kHttpFailed);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << "the trickle was waited for to its end";
+}
+
+TEST_F(HttpClientTest, ADownloadThatTricklesEndsByADeadlineScaledToItsSizeCap) {
+    HttpLimits limits = TestLimits();
+    limits.download_deadline_base = 1000ms;
+    limits.max_download_bytes = 4 * kPiece;
+    limits.download_floor_rate = 4 * kPiece;  // the cap takes one more second
+    EXPECT_EQ(limits.DownloadDeadline(), 2000ms);
+    HttpClient client(limits);
+    server_.SetRoute("/file.zip", HttpRoute::Drip(Pattern(2 * kPiece), 200, 100ms));  // 2000 bytes/s, 10 s
+    const auto file = dir_ / "file.zip";
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.DownloadFile(server_.Url("/file.zip"), file, {}), kHttpFailed);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 8s);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a download cut by its deadline leaves no file";
+}
+
+TEST_F(HttpClientTest, AClosedClientRefusesEveryRequestUntilReopened) {
+    server_.SetRoute("/version", HttpRoute::Ok("1.2.3"));
+    client_.Close();
+    std::string text;
+    EXPECT_EQ(client_.GetText(server_.Url("/version"), text), kHttpCancelled);
+    EXPECT_EQ(server_.RequestCount("/version"), 0) << "a closed client asks no server";
+    client_.Reopen();
+    EXPECT_EQ(client_.GetText(server_.Url("/version"), text), kHttpSuccess);
+    EXPECT_EQ(text, "1.2.3");
+}
+
 // --- DownloadFile --------------------------------------------------------
 
 TEST_F(HttpClientTest, DownloadWithALengthPostsProgressPerPiece) {
