@@ -3,12 +3,14 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
 namespace vantrel {
 
 class Registry;
+class LanguageTexts;
 
 // The user-interface language: the program directory that holds the
 // language files and the identifier (a Windows language identifier such as
@@ -18,20 +20,20 @@ class Language {
 public:
     static constexpr int kEnglish = 1033;
 
-    Language() = default;
+    Language();
     Language(std::filesystem::path program_dir, int current);
     // The worker reads texts while the window may switch the language, so
-    // the current identifier is atomic and copies take its value.
-    Language(const Language& other) : program_dir_(other.program_dir_), current_(other.Current()) {}
-    Language& operator=(const Language& other) {
-        program_dir_ = other.program_dir_;
-        current_.store(other.Current());
-        return *this;
-    }
+    // the current identifier is atomic and copies take its value. Copies
+    // share the texts read so far.
+    Language(const Language& other);
+    Language& operator=(const Language& other);
+    ~Language();
 
     // The text with identifier `id` in the current language file, at most
     // 259 UTF-16 units long; empty when the file, the section or the key is
-    // missing. The file is read on every call, so edits show at once.
+    // missing. The file's texts are read once and again only when the file
+    // changes on disk (its modification time or size), so a lookup still
+    // sees what the file holds now. Safe from any thread.
     std::string Text(int id) const;
     // Every text of the current language file by identifier, read in one go
     // (for reloading all texts of a window). Keys that are not plain decimal
@@ -47,6 +49,7 @@ public:
 private:
     std::filesystem::path program_dir_;
     std::atomic<int> current_{0};
+    std::shared_ptr<LanguageTexts> texts_;
 };
 
 // The language to use at start-up, stored in the registry as "LCID":

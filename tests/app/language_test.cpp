@@ -1,6 +1,10 @@
 #include "app/language.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +67,69 @@ TEST_F(LanguageTextTest, AllTextsHoldsEveryDecimalIdentifier) {
     WriteLanguageFile(1033, "[LAN]\n1=one\n20= twenty \nname=skipped\n007=skipped too\n1=duplicate\n");
     const auto texts = Language(program_.path(), 1033).AllTexts();
     EXPECT_EQ(texts, (std::map<int, std::string>{{1, "one"}, {20, "twenty"}}));
+}
+
+// Sets a file's modification time back to what it was, so only its bytes
+// tell the new version from the old.
+void KeepModificationTime(const std::filesystem::path& file, const timespec& modified) {
+    const timespec times[2] = {{0, UTIME_OMIT}, modified};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+timespec ModificationTime(const std::filesystem::path& file) {
+    struct stat status {};
+    EXPECT_EQ(::stat(file.c_str(), &status), 0);
+    return status.st_mtim;
+}
+
+TEST_F(LanguageTextTest, TheFileIsReadOnceAndAgainOnlyWhenItChangesOnDisk) {
+    WriteLanguageFile(1033, "[LAN]\n100=Settings\n");
+    const std::filesystem::path file = program_ / "language" / "1033.lan";
+    const Language language(program_.path(), 1033);
+    ASSERT_EQ(language.Text(100), "Settings");
+
+    // Same size, same time: the texts read before still serve.
+    const timespec modified = ModificationTime(file);
+    WriteFileBytes(file, "[LAN]\n100=Settingz\n");
+    KeepModificationTime(file, modified);
+    EXPECT_EQ(language.Text(100), "Settings") << "every lookup read the file again";
+
+    // Another size: the file is read again.
+    WriteFileBytes(file, "[LAN]\n100=Preferences\n");
+    EXPECT_EQ(language.Text(100), "Preferences");
+    // The same size at another time: read again too.
+    WriteFileBytes(file, "[LAN]\n100=Preferencez\n");
+    const timespec later{modified.tv_sec + 10, modified.tv_nsec};
+    KeepModificationTime(file, later);
+    EXPECT_EQ(language.Text(100), "Preferencez");
+}
+
+TEST_F(LanguageTextTest, AFileThatAppearsOrGoesIsSeenAtTheNextLookup) {
+    const Language language(program_.path(), 1033);
+    EXPECT_EQ(language.Text(7), "");
+    WriteLanguageFile(1033, "[LAN]\n7=seven\n");
+    EXPECT_EQ(language.Text(7), "seven");
+    std::filesystem::remove(program_ / "language" / "1033.lan");
+    EXPECT_EQ(language.Text(7), "");
+}
+
+TEST_F(LanguageTextTest, CopiesAndBothThreadsLookUpTheSameTexts) {
+    WriteLanguageFile(1033, "[LAN]\n1=one\n2=two\n");
+    WriteLanguageFile(2052, "[LAN]\n1=yi\n");
+    Language language(program_.path(), 1033);
+    const Language copy = language;
+    // The window switches languages and looks up while the worker does.
+    std::thread worker([&] {
+        for (int i = 0; i < 2000; ++i) ASSERT_EQ(copy.Text(1), "one");
+    });
+    for (int i = 0; i < 2000; ++i) {
+        language.SetCurrent(i % 2 ? 2052 : 1033);
+        ASSERT_EQ(language.Text(1), i % 2 ? "yi" : "one");
+    }
+    worker.join();
+    EXPECT_EQ(copy.Text(2), "two");
+    language.SetCurrent(2052);
+    EXPECT_EQ(language.Text(1), "yi");
 }
 
 class ChooseLanguageTest : public ::testing::Test {
