@@ -11,6 +11,7 @@
 #include "protocol/command_frame.h"
 #include "protocol/device_commands.h"
 #include "support/session_fixture.h"
+#include "protocol/update_reports.h"
 #include "update/firmware_update.h"
 
 namespace vantrel {
@@ -81,19 +82,32 @@ BENCHMARK(BM_EditToMouse)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// A 64 KiB image through the update channel. The floor is what the pacing
+// alone costs: one report per pace for the start, every data report and the
+// finish, plus the pauses after the first data reports; `of_floor` is the
+// time measured over it.
 void BM_FirmwareStreaming64KiB(benchmark::State& state) {
-    Rig rig(1);
+    constexpr std::size_t kImageBytes = 64 * 1024;
+    const int pace_ms = static_cast<int>(state.range(0));
+    Rig rig(pace_ms);
     const std::filesystem::path image = rig.dir.path() / "image.bin";
     {
         std::ofstream out(image, std::ios::binary);
-        for (int i = 0; i < 64 * 1024; ++i) out.put(static_cast<char>(i * 31));
+        for (std::size_t i = 0; i < kImageBytes; ++i) out.put(static_cast<char>(i * 31));
     }
+    double seconds = 0;
     for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
         const FirmwareUpdateResult result = UpdateFirmwareFromImage(rig.devices, image, [](int, int) {});
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (!result.Ok()) state.SkipWithError(result.detail.c_str());
     }
+    const double reports = static_cast<double>(DataReportCount(kImageBytes) + 2);
+    const double floor = reports * pace_ms / 1000.0 + 0.020;  // two 10 ms pauses after the first reports
+    state.counters["floor_s"] = floor;
+    if (pace_ms > 0) state.counters["of_floor"] = seconds / static_cast<double>(state.iterations()) / floor;
 }
-BENCHMARK(BM_FirmwareStreaming64KiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FirmwareStreaming64KiB)->ArgName("pace")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 }  // namespace vantrel

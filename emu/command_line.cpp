@@ -259,7 +259,7 @@ std::string UsageText() {
            "  --vid, --pid HEX  USB ids; --sensor, --rate-cap HEX  sensor code and report-rate capability\n"
            "  --model-id ABCD   the four-character identity the mouse reports\n"
            "  --firmware MAJOR MINOR, --battery A B   decimal bytes\n"
-           "  --pace-ms N       each report takes N ms, like a device polled every N ms\n"
+           "  --pace-ms N       one report every N ms, taken at the next poll of a device polled every N ms\n"
            "  --log FILE        one line per packet: OUT|IN <interface> <hex>\n"
            "  --deny-open       every interface refuses connections, as without permission\n"
            "Hex values take an optional 0x.\n"

@@ -126,6 +126,9 @@ private:
     // Changes with every plug and unplug; reports scheduled before a change are dropped.
     std::uint64_t generation_ = 0;
     Clock::time_point busy_until_{};
+    // Frames of the bus count from here: the host polls the device once a
+    // frame of `pace` ms.
+    const Clock::time_point frames_start_ = Clock::now();
     std::thread thread_;
 
     mutable std::mutex mutex_;
@@ -468,8 +471,14 @@ CtlReply EmuServer::Device::Execute(const CtlCommand& command) {
     return {false, "unknown request"};
 }
 
+// A device polled every `pace` ms takes one report per frame: a report is
+// taken at the end of the frame it arrives in (or of the first frame after
+// the reports before it), as the host controller moves it at the next poll.
 Clock::time_point EmuServer::Device::Reserve(Clock::time_point earliest) {
-    busy_until_ = std::max(earliest, busy_until_) + Pace();
+    const Clock::time_point start = std::max(earliest, busy_until_);
+    if (Pace() == Clock::duration::zero()) return busy_until_ = start;
+    const auto frames = (start - frames_start_) / Pace() + 1;
+    busy_until_ = frames_start_ + frames * Pace();
     return busy_until_;
 }
 

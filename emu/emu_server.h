@@ -16,7 +16,7 @@ struct EmuServerOptions {
     std::filesystem::path dir;     // the socket folder; made when missing
     std::string name = "mouse";    // files are NAME-IF.sock, NAME-IF.hid, NAME.ctl
     MouseConfig mouse;
-    int pace_ms = 0;               // each report takes this long, like a device polled every N ms
+    int pace_ms = 0;               // one report per frame of this many ms, like a device polled every N ms
     std::filesystem::path log_file;  // empty: no packet log
     bool deny_open = false;        // interfaces refuse every connection, as without permission
 };

@@ -1,5 +1,6 @@
 #include "update/firmware_update.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -43,15 +44,20 @@ class Reporter {
 public:
     explicit Reporter(const FirmwareProgress& progress) : progress_(progress) {}
 
+    // A step the window already shows (the same text at the same percent)
+    // is not told again: most data reports move the percent by nothing.
     void Show(int text_id, int percent) {
+        if (text_id == text_id_ && percent == percent_) return;
+        text_id_ = text_id;
         percent_ = percent;
         if (progress_) progress_(text_id, percent);
     }
-    void Fail(int text_id) { Show(text_id, percent_); }
+    void Fail(int text_id) { Show(text_id, std::max(percent_, 0)); }
 
 private:
     const FirmwareProgress& progress_;
-    int percent_ = 0;
+    int text_id_ = 0;
+    int percent_ = -1;
 };
 
 // The update channel for the life of the object; closed when it goes.

@@ -79,10 +79,13 @@ FirmwareState ReadFirmwareState(emu::EmuServer& server) {
 }
 
 // The expected dialog steps while the data reports of an image go out.
+// The percents of the data reports, each told once: a report that leaves
+// the percent where it was is not told again.
 std::vector<Step> DataSteps(std::size_t image_size) {
     std::vector<Step> steps;
     for (std::size_t packet = 1; packet <= image_size / kImageBytesPerReport; ++packet) {
-        steps.emplace_back(kTextUpdatingFirmware, ProgressPercent(packet, image_size));
+        const Step step(kTextUpdatingFirmware, ProgressPercent(packet, image_size));
+        if (steps.empty() || steps.back() != step) steps.push_back(step);
     }
     return steps;
 }
