@@ -81,7 +81,7 @@ struct DeviceFacts {
     std::string firmware_version;
     std::string server_firmware_version;
     std::string server_app_version;
-    int app_status = 0;       // 0 not checked, 1 newer published, 2 up to date
+    int app_status = 0;       // 0 not checked, 1 newer published, 2 up to date, 3 no answer
     int firmware_status = 0;
 };
 
@@ -125,11 +125,16 @@ public:
     void SetPointerChange(int kind);
     // The precision switch takes effect at once, as the page sets it.
     void ApplyPointerPrecision(bool enhanced);
+    // Whether the desktop's pointer settings can be changed from here (a
+    // backend for this desktop is there); probed once, any thread may ask.
+    bool DesktopPointerWritable();
     // The settings page's restore defaults: forget which models were read,
     // then task 20.
     void RequestRestoreDefaults();
     // Makes `profile` current and active (the profile chooser); then task 5.
     void SwitchProfile(int profile);
+    // Renames a profile in the store; the current one's shown name follows.
+    bool RenameProfile(int profile, const std::string& name);
 
     DeviceFacts Facts() const;
     Descriptor CurrentDescriptor() const;
@@ -173,6 +178,7 @@ private:
     void WriteKeyTable();
     void WriteLightingTask();
     void RestoreDefaults();
+    void ReadBackRestoredSettings();
     void ResetDpi();
     void ApplyPointerSettings();
     void ReadFirmwareVersionTask();
@@ -180,6 +186,7 @@ private:
     // Updates.
     void CheckFirmwareVersion();
     void CheckApplicationVersion();
+    void ShowVersionUnreachable(int which);
     void DownloadApplicationTask();
     void FirmwareUpdateTask();
 
