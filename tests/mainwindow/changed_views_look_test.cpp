@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <cstdlib>
 
 #include "mainwindow/main_window_fixture.h"
 #include "support/misfits.h"
+#include "support/when_shown.h"
+#include "ui/dialogs/profile_dlg.h"
 #include "ui/main/dpi_page_support.h"
 #include "ui/main/main_ids.h"
 
@@ -96,6 +100,70 @@ TEST_P(ChangedViews, AWirelessMousesBatteryAndTheErgonomicModel) {
     e.window->SelectTab(MainFrame::kButtonsPosition);
     ExpectFits(e, QStringLiteral("ergonomic model"));
     Grab(*e.window, QStringLiteral("window-buttons-v5ergo") + Suffix(GetParam()));
+}
+
+// A modal box the window opens: made ready by `prepare`, its texts fit, it
+// is saved as `name`, then closed with control `answer`.
+void AnswerBox(const QString& title, const QString& name, int answer, const std::function<void()>& open,
+               const std::function<void(DUI::MDialog&)>& prepare = {}) {
+    WhenShown when(title, [&](DUI::MDialog& box) {
+        if (prepare) prepare(box);
+        for (const std::string& misfit : Misfits(box)) ADD_FAILURE() << name.toStdString() << ": " << misfit;
+        Grab(box, name);
+        DUI::MControl* button = answer ? box.GetControl(answer) : nullptr;
+        if (button) {
+            box.Notify(*button, DUI::notify::kClick, 0, 0);
+        } else {
+            box.close();
+        }
+    });
+    open();
+    EXPECT_TRUE(when.Ran()) << name.toStdString() << " was shown";
+}
+
+TEST_P(ChangedViews, TheQuestionsTheMessagesAndTheNameEditors) {
+    MainWindowFixture f;
+    ASSERT_TRUE(f.Open());
+    ASSERT_TRUE(f.WaitForDevicePages());
+    UseLanguage(f, GetParam());
+    const QString suffix = Suffix(GetParam());
+    MacroPage& macros = f.window->Macros();
+    macros.NewMacro();
+    KeyAssignment row;
+    row.profile = f.window->CurrentProfile();
+    row.key_code = 3;
+    row.macro_type = 4;
+    row.macro_value = macros.ShownMacro();
+    row.macro_desc = "Custom 1";
+    ASSERT_GT(f.store.SetKeyAssignment(row), 0);
+    f.window->SelectTab(f.window->Frame().PositionOf(MainFrame::kMacroItem));
+    AnswerBox(QStringLiteral("MessageBox"), QStringLiteral("dialog-macro-in-use") + suffix, 34,
+              [&] { macros.DeleteMacro(); });
+
+    macros.BeginRename(0);
+    QCoreApplication::processEvents();
+    ExpectFits(f, QStringLiteral("renaming"));
+    Grab(*f.window, QStringLiteral("window-macro-rename") + suffix);
+    for (QLineEdit* editor : macros.List()->findChildren<QLineEdit*>()) {
+        if (editor->isVisible()) QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
+    TempDir files;
+    const std::filesystem::path notes = files / "notes.xml";
+    WriteFileBytes(notes, "just some words");
+    f.window->SetFileChooser([&](bool, const QString&) { return notes; });
+    AnswerBox(QStringLiteral("MessageBox"), QStringLiteral("dialog-import-failed") + suffix, 33,
+              [&] { f.window->Profiles().Import(f.window->CurrentProfile()); });
+
+    AnswerBox(
+        QStringLiteral("ProfileDlg"), QStringLiteral("dialog-profile-rename") + suffix, 0,
+        [&] { f.Click(main_id::kProfileButton); },
+        [](DUI::MDialog& chooser) {
+            DUI::MControl* list = chooser.GetControl(ProfileDlg::kList);
+            ASSERT_NE(list, nullptr);
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_F2);
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, ChangedViews, ::testing::Values(Language::kEnglish, kChinese));

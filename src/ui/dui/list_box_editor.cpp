@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/dui/controls.h"
+#include "ui/dui/hosted_style.h"
 #include "ui/dui/manager.h"
 
 namespace DUI {
@@ -14,12 +15,11 @@ void DListBox::EditItem(int row, int max_length) {
     SetCurSel(row);
     if (!editor_) {
         editor_ = new QLineEdit(this);  // owned by the list
-        editor_->setFrame(false);
+        style::PrepareLineEdit(*editor_, GetFontSize());
         editor_->installEventFilter(this);
         connect(editor_, &QLineEdit::returnPressed, this, [this] { FinishEdit(true); });
     }
     editing_row_ = row;
-    editor_->setFont(TextFont());
     editor_->setMaxLength(std::max(1, max_length));
     editor_->setText(rows_[static_cast<size_t>(row)].text);
     editor_->setGeometry(QRect(4, (row - first_visible_) * row_height_ + 2, width() - 8, row_height_ - 4));

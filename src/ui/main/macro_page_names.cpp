@@ -63,8 +63,9 @@ bool MacroPage::ConfirmDeletion(const std::string& name, const std::vector<Macro
     if (uses.empty()) return true;
     QStringList lines{FilledText(host_.Text(main_text::kMacroInUse), {QString::fromStdString(name)})};
     for (std::size_t i = 0; i < uses.size() && i < kListedUses; ++i) {
-        lines << FilledText(host_.Text(main_text::kButtonInProfile),
-                        {ButtonName(uses[i].key_code), QString::fromStdString(uses[i].profile_name)});
+        lines << QStringLiteral("\u2022 ") + FilledText(host_.Text(main_text::kButtonInProfile),
+                                                       {ButtonName(uses[i].key_code),
+                                                        QString::fromStdString(uses[i].profile_name)});
     }
     if (uses.size() > kListedUses) {
         lines << FilledText(host_.Text(main_text::kMoreButtons), {QString::number(uses.size() - kListedUses)});
