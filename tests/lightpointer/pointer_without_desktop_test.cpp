@@ -26,9 +26,7 @@ protected:
 
     template <typename T>
     T& Control(int id) {
-        T* control = f->window->Get<T>(id);
-        EXPECT_NE(control, nullptr) << "control " << id << " exists";
-        return *control;
+        return ControlOf<T>(*f->window, id);
     }
     QString ShownText(int id) { return Control<DUI::MText>(id).GetTitle(); }
     bool ShowsText(const QString& text) {

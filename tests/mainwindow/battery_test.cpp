@@ -10,12 +10,6 @@
 namespace vantrel::test {
 namespace {
 
-MouseSetup ReceiverMouse() {
-    MouseSetup mouse;
-    mouse.mode = emu::LinkMode::kReceiver;
-    return mouse;
-}
-
 int PanelLevel(MainWindowFixture& f) {
     auto* gauge = f.window->Get<DUI::BatteryCtrl>(static_id::kPanelBattery);
     return gauge ? gauge->GetLevel() : -2;

@@ -78,9 +78,7 @@ TEST_P(ChangedViews, TheSavedHintInTheCaptionAndAFocusedControl) {
 }
 
 TEST_P(ChangedViews, AWirelessMousesBatteryAndTheErgonomicModel) {
-    MouseSetup wireless;
-    wireless.mode = emu::LinkMode::kReceiver;
-    MainWindowFixture f(wireless);
+    MainWindowFixture f(ReceiverMouse());
     ASSERT_TRUE(f.Open());
     ASSERT_TRUE(f.WaitForDevicePages());
     UseLanguage(f, GetParam());

@@ -47,6 +47,13 @@ inline MouseSetup NoMouse() {
     return mouse;
 }
 
+// The V7 through its receiver.
+inline MouseSetup ReceiverMouse() {
+    MouseSetup mouse;
+    mouse.mode = emu::LinkMode::kReceiver;
+    return mouse;
+}
+
 // The controls of a type below a widget. The controls carry no meta-object
 // of their own, so they are told apart by their C++ type.
 template <typename T>

@@ -63,8 +63,8 @@ TEST_F(PageFocus, LeavingAPageWhoseFieldHasTheCaretGivesItToNoOtherField) {
     f.window->SelectTab(kDpiPosition);
     QCoreApplication::processEvents();
     QWidget* focused = QApplication::focusWidget();
-    EXPECT_EQ(qobject_cast<QLineEdit*>(focused), nullptr)
-        << "the caret moved on to a field: " << (focused ? focused->parentWidget()->metaObject()->className() : "none");
+    EXPECT_EQ(focused, f.window.get()) << "the window holds the focus, no control of the next page: "
+                                       << (focused ? focused->metaObject()->className() : "none");
     EXPECT_FALSE(Debounce()->Field()->hasSelectedText());
 }
 
