@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -26,10 +27,20 @@ struct PressableButton {
     QPainterPath shape;
 };
 
+// The colours of a model's shell, lit from the upper left: each model has
+// its own, so that no two pictures look like one mouse retouched.
+struct ShellTone {
+    QColor shell_light;
+    QColor shell_dark;
+    QColor button_light;
+    QColor button_dark;
+};
+
 // Shapes of one model in picture coordinates; the drawing derives its
 // shading from these.
 struct MouseArt {
     QString file_name;                       // below the skin's "device" folder
+    ShellTone tone;
     QPainterPath body;                       // the whole shell from above
     QPainterPath left_button;
     QPainterPath right_button;

@@ -16,11 +16,6 @@
 namespace skin {
 namespace {
 
-// Shell colours: a dark graphite lit from the upper left.
-const QColor kShellLight{0x30, 0x36, 0x42};
-const QColor kShellDark{0x12, 0x15, 0x1A};
-const QColor kButtonLight{0x34, 0x3A, 0x46};
-const QColor kButtonDark{0x1A, 0x1E, 0x25};
 const QColor kSeam{0x05, 0x06, 0x08};
 const QColor kRecess{0x08, 0x09, 0x0C};
 
@@ -117,7 +112,7 @@ void DrawSeam(QPainter& painter, const QPainterPath& part, const QPainterPath& c
 
 void DrawMainButtons(QPainter& painter, const MouseArt& art) {
     for (const QPainterPath* button : {&art.left_button, &art.right_button}) {
-        FillShell(painter, *button, kButtonLight, kButtonDark);
+        FillShell(painter, *button, art.tone.button_light, art.tone.button_dark);
     }
 }
 
@@ -193,8 +188,8 @@ void DrawWheel(QPainter& painter, const MouseArt& art) {
     painter.restore();
 }
 
-void DrawSmallButton(QPainter& painter, const QPainterPath& button, const QPainterPath& clip) {
-    FillShell(painter, button, QColor(0x3A, 0x41, 0x4E), kButtonDark);
+void DrawSmallButton(QPainter& painter, const MouseArt& art, const QPainterPath& button, const QPainterPath& clip) {
+    FillShell(painter, button, art.tone.button_light.lighter(112), art.tone.button_dark);
     DrawSeam(painter, button, clip);
 }
 
@@ -319,7 +314,7 @@ void DrawPalmEmblem(QPainter& painter, const MouseArt& art) {
 void DrawMouse(QPainter& painter, const MouseArt& art) {
     DrawBacklight(painter, art);
     DrawShadow(painter, art.body);
-    FillShell(painter, art.body, kShellLight, kShellDark);
+    FillShell(painter, art.body, art.tone.shell_light, art.tone.shell_dark);
     DrawMainButtons(painter, art);
     DrawChannel(painter, art);
     if (art.perforated) {
@@ -338,13 +333,13 @@ void DrawMouse(QPainter& painter, const MouseArt& art) {
     if (!art.dpi_button.isEmpty()) {
         QPainterPath dpi;
         dpi.addRoundedRect(art.dpi_button, 7, 7);
-        DrawSmallButton(painter, dpi, art.body);
+        DrawSmallButton(painter, art, dpi, art.body);
         if (art.lit) {
             DrawStageLights(painter, art);
         }
     }
     for (const QPainterPath& button : art.shell_buttons) {
-        DrawSmallButton(painter, button, art.body);
+        DrawSmallButton(painter, art, button, art.body);
     }
     DrawRim(painter, art.body);
     for (const QPainterPath& button : art.side_buttons) {

@@ -116,11 +116,21 @@ void SetWheelAndDpi(MouseArt& art) {
     art.dpi_button = QRectF(240, 150, 20, 32);
 }
 
+// Shell tones: the flagship and the light one in dark graphite, the
+// ergonomic one in a pale storm grey.
+constexpr QRgb kGraphite[] = {0x303642, 0x12151A, 0x343A46, 0x1A1E25};
+constexpr QRgb kStormGrey[] = {0x9AA3B0, 0x4C535E, 0xA7B0BC, 0x565E6A};
+
+ShellTone ToneOf(const QRgb (&colours)[4]) {
+    return {QColor(colours[0]), QColor(colours[1]), QColor(colours[2]), QColor(colours[3])};
+}
+
 // The flagship: a long symmetric shell with a waist for the grip and a
 // flared back, a DPI+ button beside the left button.
 MouseArt ProWireless() {
     MouseArt art;
     art.file_name = QStringLiteral("v7pw.png");
+    art.tone = ToneOf(kGraphite);
     art.body = SmoothClosed(Symmetric({{250, 22}, {206, 24}, {176, 38}, {160, 70}, {151, 120}, {145, 175},
                                        {141, 225}, {139, 270}, {138, 312}, {143, 356}, {162, 392}, {200, 409},
                                        {250, 414}}));
@@ -141,6 +151,7 @@ MouseArt ProWireless() {
 MouseArt Ergo() {
     MouseArt art;
     art.file_name = QStringLiteral("v5ergo.png");
+    art.tone = ToneOf(kStormGrey);
     art.body = SmoothClosed({{238, 20},  {296, 28},  {334, 54},  {350, 104}, {356, 176}, {360, 250},
                              {357, 316}, {342, 370}, {302, 404}, {244, 415}, {188, 408}, {146, 388},
                              {124, 352}, {124, 314}, {136, 270}, {142, 222}, {144, 174}, {150, 118},
@@ -163,6 +174,7 @@ MouseArt Ergo() {
 MouseArt Lite() {
     MouseArt art;
     art.file_name = QStringLiteral("v3lite.png");
+    art.tone = ToneOf(kGraphite);
     art.body = SmoothClosed(Symmetric({{250, 26}, {208, 28}, {178, 42}, {161, 74}, {151, 122}, {145, 172},
                                        {141, 222}, {140, 268}, {143, 316}, {154, 360}, {182, 396}, {250, 410}}));
     ButtonSplit split;

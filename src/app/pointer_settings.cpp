@@ -295,6 +295,8 @@ PointerSettings::PointerSettings(std::filesystem::path program, std::chrono::mil
     : program_(std::move(program)), timeout_(timeout) {}
 
 bool PointerSettings::Available() {
+    // The worker applies settings while the window asks whether it can.
+    std::lock_guard lock(probe_mutex_);
     if (!available_) {
         const std::filesystem::path located = Locate(program_);
         bool usable = false;

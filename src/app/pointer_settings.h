@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -51,7 +52,7 @@ public:
                              std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
     // True when the program exists and "list-keys" of the mouse schema
-    // succeeds.
+    // succeeds. Any thread may ask.
     bool Available();
 
     // Speed 1..20 (clamped) to "speed".
@@ -75,6 +76,7 @@ private:
 
     std::filesystem::path program_;
     std::chrono::milliseconds timeout_;
+    std::mutex probe_mutex_;
     std::optional<bool> available_;
 };
 

@@ -11,10 +11,12 @@ class Language;
 constexpr int kVersionNotChecked = 0;
 constexpr int kVersionNewer = 1;     // a newer version is published
 constexpr int kVersionUpToDate = 2;
+constexpr int kVersionUnreachable = 3;  // the update server gave no answer
 
 // Text ids of the version labels.
 constexpr int kTextUpToDate = 580;
 constexpr int kTextNewVersion = 582;
+constexpr int kTextServerUnreachable = 1222;
 
 // The local version against the server's. Both are split at "." and the
 // parts compared in order as decimal numbers (leading digits; a part without

@@ -139,7 +139,9 @@ TEST_F(EmuServerTest, PlugBringsTheInterfacesBackWithTheMouseState) {
     EXPECT_EQ(answer->at(4), 0x20);
 }
 
-TEST_F(EmuServerTest, PacingMakesARoundTripTakeTwoReportTimes) {
+// The write is taken at the end of the frame it arrives in, the answer
+// follows a whole frame later.
+TEST_F(EmuServerTest, PacingPutsTheAnswerAFrameAfterTheWrite) {
     EmuServerOptions options = Options();
     options.pace_ms = 5;
     auto server = StartServer(std::move(options));
@@ -148,7 +150,7 @@ TEST_F(EmuServerTest, PacingMakesARoundTripTakeTwoReportTimes) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(client.WriteAcknowledged(MakeGet(0x10)));
     ASSERT_TRUE(client.Read());
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(9));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5));
 }
 
 TEST_F(EmuServerTest, ALateAnswerComesAfterItsDelay) {

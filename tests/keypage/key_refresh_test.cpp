@@ -41,6 +41,37 @@ TEST(KeyPageRefresh, ChoosingAButtonShowsItsStoredKindAndItem) {
     EXPECT_TRUE(f.Control<DUI::MComboBox>(key_id::kShortcutList)->isVisible());
 }
 
+TEST(KeyPageRefresh, AButtonWithoutAStoredRowShowsItsFactoryFunction) {
+    KeyPageFixture f;
+    ASSERT_TRUE(f.OpenOnButtonsPage());
+    f.ChooseButton(4);
+    EXPECT_EQ(f.Editor().ShownKind(), KeyFunctionKind::Mouse);
+    EXPECT_EQ(ChosenValue(f, key_id::kMouseList), 5) << "the Forward button shows Forward, not Left click";
+
+    f.ChooseButton(5);
+    EXPECT_EQ(f.Editor().ShownKind(), KeyFunctionKind::Dpi) << "the DPI button shows its DPI function";
+    EXPECT_EQ(f.Editor().Kinds()->GetSelKey(), static_cast<int>(KeyFunctionKind::Dpi));
+    EXPECT_EQ(ChosenValue(f, key_id::kDpiList), 3) << "the DPI cycle";
+    EXPECT_TRUE(f.Control<DUI::MComboBox>(key_id::kDpiList)->isVisible());
+
+    f.ChooseButton(6);
+    EXPECT_EQ(f.Editor().ShownKind(), KeyFunctionKind::Dpi);
+    EXPECT_EQ(ChosenValue(f, key_id::kDpiList), 1) << "DPI +";
+}
+
+TEST(KeyPageRefresh, ApplyingAnUntouchedFactoryFunctionKeepsItOnTheMouse) {
+    KeyPageFixture f;
+    ASSERT_TRUE(f.OpenOnButtonsPage());
+    const std::string before = SlotCode(f.State(), 4);
+    ASSERT_EQ(before, "101000") << "the Forward button's factory code";
+    f.ChooseButton(4);
+    f.Press(key_id::kListApply);
+    EXPECT_EQ(SlotCode(f.State(), 4), "101000") << "Apply does not turn the button into a left click";
+    EXPECT_EQ(f.Row(4).macro_value, 5);
+    EXPECT_EQ(f.Page().FunctionText(4), QStringLiteral("Forward"));
+}
+
+// Every list but the one of the button's own function.
 TEST(KeyPageRefresh, EveryListStartsAtItsFirstChoice) {
     KeyPageFixture f;
     ASSERT_TRUE(f.OpenOnButtonsPage());
@@ -48,7 +79,7 @@ TEST(KeyPageRefresh, EveryListStartsAtItsFirstChoice) {
     f.ChooseItem(key_id::kMediaList, 8);
     f.ChooseItem(key_id::kDpiList, 2);
     f.ChooseButton(2);
-    EXPECT_EQ(ChosenValue(f, key_id::kMouseList), 1) << "mouse: the first item";
+    EXPECT_EQ(ChosenValue(f, key_id::kMouseList), 2) << "mouse: the middle button's own factory function";
     EXPECT_EQ(ChosenValue(f, key_id::kMediaList), 1) << "media: the fourth item";
     EXPECT_EQ(ChosenValue(f, key_id::kShortcutList), 3) << "shortcut: the third item";
     EXPECT_EQ(ChosenValue(f, key_id::kDpiList), 3) << "DPI: the first item, the DPI loop";

@@ -42,6 +42,14 @@ inline std::unique_ptr<MainWindowFixture> OpenWindow(int device_type = 101) {
     return f;
 }
 
+// Control `id` of the window; the test fails when there is none.
+template <typename T>
+T& ControlOf(DeviceMainDlg& window, int id) {
+    T* control = window.Get<T>(id);
+    EXPECT_NE(control, nullptr) << "control " << id << " exists";
+    return *control;
+}
+
 // Picks preset `preset` in the colour picker and takes it with OK, each
 // time the picker opens.
 class PaletteAnswer {

@@ -28,9 +28,7 @@ protected:
     DeviceMainDlg& Window() { return *f->window; }
     template <typename T>
     T& Control(int id) {
-        T* control = Window().Get<T>(id);
-        EXPECT_NE(control, nullptr) << "control " << id << " exists";
-        return *control;
+        return ControlOf<T>(Window(), id);
     }
     std::string Setting(const std::string& key) {
         std::string value;

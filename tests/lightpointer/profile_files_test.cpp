@@ -182,10 +182,37 @@ TEST_F(ProfileFilesTest, AFileThatIsNotAProfileChangesNothing) {
     answer = f->dir / "macro.xml";
     WriteFileBytes(answer, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<macro><item/></macro>");
     const std::string name = Name(first);
+    PopupAnswer told(QStringLiteral("MessageBox"), 33);  // the message that says why
     Post(kImport, first);
     EXPECT_EQ(Name(first), name);
     KeyAssignment key;
     EXPECT_TRUE(f->store.GetKeyAssignment(first, 0, 2, key));
+}
+
+TEST_F(ProfileFilesTest, AFileThatIsNotAProfileIsNamedInAMessageThatSaysWhy) {
+    MakeFirstProfileDistinct();
+    const std::string name = Name(first);
+    struct Case {
+        const char* file;
+        const char* content;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"macro.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<macro><item/></macro>", "not a profile file"},
+        {"notes.xml", "just some words", "not an XML document"},
+    };
+    for (const Case& c : cases) {
+        answer = f->dir / c.file;
+        WriteFileBytes(answer, c.content);
+        PopupAnswer told(QStringLiteral("MessageBox"), 33);
+        Post(kImport, first);
+        ASSERT_TRUE(WaitUntil([&] { return told.Seen() == 1; }, std::chrono::seconds(5))) << c.file << ": a message";
+        EXPECT_TRUE(told.SawText(QString::fromLatin1(c.file))) << "the message names the file";
+        EXPECT_TRUE(told.SawText(QString::fromLatin1(c.reason))) << "and says why: " << c.reason;
+        EXPECT_EQ(Name(first), name) << "the profile keeps its name";
+        KeyAssignment key;
+        EXPECT_TRUE(f->store.GetKeyAssignment(first, 0, 2, key)) << "and its assignments";
+    }
 }
 
 }  // namespace

@@ -83,5 +83,18 @@ TEST_F(MacroFiles, TheFileButtonsRunTheirCommands) {
     EXPECT_EQ(Page().List()->GetCount(), 2) << "the import button read it back";
 }
 
+TEST_F(MacroFiles, ImportingAFileThatIsNotAMacroFileSaysWhyAndAddsNothing) {
+    chosen_file = files / "profile.xml";
+    WriteFileBytes(chosen_file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<profile><profileinfo/></profile>");
+    for (int command : {macro_file_command::kImport, macro_file_command::kImportAll}) {
+        PopupAnswer told(QStringLiteral("MessageBox"), 33);
+        Page().RunFileCommand(command);
+        ASSERT_TRUE(WaitUntil([&] { return told.Seen() == 1; }, std::chrono::seconds(5))) << "a message";
+        EXPECT_TRUE(told.SawText(QStringLiteral("profile.xml"))) << "the message names the file";
+        EXPECT_TRUE(told.SawText(QStringLiteral("not a macro file"))) << "and says why";
+        EXPECT_EQ(Page().List()->GetCount(), 1) << "no macro was added";
+    }
+}
+
 }  // namespace
 }  // namespace vantrel::test

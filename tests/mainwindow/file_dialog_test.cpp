@@ -61,7 +61,7 @@ TEST(FileDialogs, ASaveDialogGivesANameTypedWithoutExtensionTheXmlOne) {
     MainWindowFixture f;
     ASSERT_TRUE(f.Open());
     FileDialogAnswer answer(f.dir / "mine");
-    EXPECT_EQ(f.window->ChooseFile(true, QStringLiteral("Profile (*.xml)")), f.dir / "mine.xml");
+    EXPECT_EQ(f.window->ChooseFile(true, QStringLiteral("Profile (*.xml)"), QString()), f.dir / "mine.xml");
     EXPECT_FALSE(answer.Asked()) << "a new file needs no question";
 }
 
@@ -70,7 +70,7 @@ TEST(FileDialogs, ASaveDialogAsksBeforeOverwritingAndRefusingChoosesNothing) {
     ASSERT_TRUE(f.Open());
     std::ofstream(f.dir / "kept.xml") << "<profile/>";
     FileDialogAnswer answer(f.dir / "kept.xml", QMessageBox::No);
-    EXPECT_TRUE(f.window->ChooseFile(true, QStringLiteral("Macro (*.xml)")).empty());
+    EXPECT_TRUE(f.window->ChooseFile(true, QStringLiteral("Macro (*.xml)"), QString()).empty());
     EXPECT_TRUE(answer.Asked()) << "the dialog asks before replacing an existing file";
 }
 
@@ -79,7 +79,53 @@ TEST(FileDialogs, AnOpenDialogReturnsTheChosenExistingFile) {
     ASSERT_TRUE(f.Open());
     std::ofstream(f.dir / "macros.xml") << "<macro/>";
     FileDialogAnswer answer(f.dir / "macros.xml");
-    EXPECT_EQ(f.window->ChooseFile(false, QStringLiteral("Macro (*.xml)")), f.dir / "macros.xml");
+    EXPECT_EQ(f.window->ChooseFile(false, QStringLiteral("Macro (*.xml)"), QString()), f.dir / "macros.xml");
+}
+
+// Reads what the next save dialog proposes, then cancels it.
+class FileDialogPeek {
+public:
+    FileDialogPeek() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            proposed_ = dialog->selectedFiles().value(0);
+            dialog->reject();
+        });
+        timer_.start(20);
+    }
+    const QString& Proposed() const { return proposed_; }
+
+private:
+    QTimer timer_;
+    QString proposed_;
+};
+
+class ExportProposal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(home.path() / "Documents");
+        ASSERT_TRUE(f.Open());
+        ASSERT_TRUE(f.WaitForDevicePages());
+    }
+    QString Documents() const { return QString::fromStdString((home.path() / "Documents").string()); }
+
+    TempDir home;
+    ScopedEnv home_env{"HOME", home.path().c_str()};
+    MainWindowFixture f;
+};
+
+TEST_F(ExportProposal, AProfileExportProposesTheProfilesNameInTheDocumentsFolder) {
+    FileDialogPeek peek;
+    f.window->Profiles().Export(f.window->CurrentProfile());
+    EXPECT_EQ(peek.Proposed(), Documents() + QStringLiteral("/Profile 1.xml"));
+}
+
+TEST_F(ExportProposal, AMacroExportProposesTheMacrosName) {
+    f.window->Macros().NewMacro();
+    FileDialogPeek peek;
+    f.window->Macros().RunFileCommand(102);
+    EXPECT_EQ(peek.Proposed(), Documents() + QStringLiteral("/Custom 1.xml"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <map>
 
 #include "mainwindow/main_window_fixture.h"
@@ -115,6 +116,63 @@ TEST(MainWindowLanguage, SwitchingBackRestoresTheEnglishTexts) {
     EXPECT_EQ(f.window->Frame().TabText(1), QStringLiteral("Buttons"));
     EXPECT_EQ(f.window->Home().StatusText(), QStringLiteral("Wired mode"));
     EXPECT_EQ(f.window->Buttons().FunctionText(0), QStringLiteral("Left click"));
+}
+
+void SwitchTo(MainWindowFixture& f, int language_id) {
+    auto* list = f.window->Get<DUI::MComboBox>(main_id::kLanguageList);
+    ASSERT_NE(list, nullptr);
+    f.Click(main_id::kLanguageList, static_cast<DUI::WParam>(list->FindData(language_id)));
+}
+
+TEST(MainWindowLanguage, QtsOwnDialogsFollowTheChosenLanguage) {
+    MainWindowFixture f;
+    ASSERT_TRUE(f.Open());
+    const QString look_in = QStringLiteral("Look in:");
+    ASSERT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), look_in);
+    SwitchTo(f, kChinese);
+    const QString chinese = QCoreApplication::translate("QFileDialog", "Look in:");
+    EXPECT_NE(chinese, look_in) << "the file chooser's labels are in Chinese";
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"))
+        << "and so are its buttons";
+    SwitchTo(f, Language::kEnglish);
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), look_in) << "back in English";
+}
+
+// Every text of every view, the users' own data texts among them.
+std::vector<QString> EveryShownText(MainWindowFixture& f) {
+    std::vector<QString> texts;
+    const auto collect = [&] {
+        for (DUI::MControl* control : ChildrenOf<DUI::MControl>(*f.window)) {
+            if (control->isVisible() && !control->GetTitle().isEmpty()) texts.push_back(control->GetTitle());
+        }
+    };
+    for (int position = 0; position < 6; ++position) {
+        f.window->SelectTab(position);
+        collect();
+    }
+    return texts;
+}
+
+TEST(MainWindowLanguage, MillisecondsAreWrittenOneWayOnEveryPage) {
+    MainWindowFixture f;
+    ASSERT_TRUE(f.Open());
+    ASSERT_TRUE(f.WaitForDevicePages());
+    SwitchTo(f, kChinese);
+    f.window->Macros().NewMacro();
+    f.window->Macros().RunInsertMenu(103);  // a delay row of 10 ms
+    int spelled_out = 0;
+    int short_form = 0;
+    for (const QString& text : EveryShownText(f)) {
+        spelled_out += text.contains(QStringLiteral("毫秒")) ? 1 : 0;
+        short_form += text.contains(QRegularExpression(QStringLiteral("\\bms\\b"))) ? 1 : 0;
+    }
+    for (const auto& row : f.window->Macros().Records()->GetRecordItems()) {
+        spelled_out += row.desc.contains(QStringLiteral("毫秒")) ? 1 : 0;
+        short_form += row.desc.contains(QRegularExpression(QStringLiteral("\\bms\\b"))) ? 1 : 0;
+    }
+    EXPECT_GT(spelled_out + short_form, 2) << "the pages show times";
+    EXPECT_TRUE(spelled_out == 0 || short_form == 0)
+        << spelled_out << " texts say 毫秒 and " << short_form << " say ms";
 }
 
 }  // namespace

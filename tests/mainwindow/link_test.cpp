@@ -8,12 +8,6 @@
 namespace vantrel::test {
 namespace {
 
-MouseSetup ReceiverMouse() {
-    MouseSetup mouse;
-    mouse.mode = emu::LinkMode::kReceiver;
-    return mouse;
-}
-
 TEST(MainWindowLink, LosingTheLinkShowsTheReceiverWithoutMouseView) {
     MainWindowFixture f(ReceiverMouse());
     ASSERT_TRUE(f.Open());

@@ -47,6 +47,13 @@ inline MouseSetup NoMouse() {
     return mouse;
 }
 
+// The V7 through its receiver.
+inline MouseSetup ReceiverMouse() {
+    MouseSetup mouse;
+    mouse.mode = emu::LinkMode::kReceiver;
+    return mouse;
+}
+
 // The controls of a type below a widget. The controls carry no meta-object
 // of their own, so they are told apart by their C++ type.
 template <typename T>
@@ -81,17 +88,7 @@ public:
         DUI::Manager::Instance().SetSkinDir(BuildBinDir() / "skins" / "default");
         DUI::Manager::Instance().SetFontName(QStringLiteral("Open Sans Semibold"));
         if (mouse_setup.attached) StartMouse(mouse_setup);
-
-        MainWindowSetup setup;
-        setup.program_dir = BuildBinDir();
-        setup.data_folder = data_folder();
-        setup.config = config;
-        setup.backend = MakeHidBackend(emulator_dir());
-        setup.watch_dir = emulator_dir();
-        setup.tray_available = tray;
-        window = std::make_unique<DeviceMainDlg>(std::move(setup), registry, language, store);
-        window->SetExitHandler([this](int code) { exits.push_back(code); });
-        window->SetUrlOpener([this](const QUrl& url) { opened.push_back(url); });
+        MakeWindow(tray);
     }
 
     ~MainWindowFixture() {
@@ -121,6 +118,15 @@ public:
 
     bool OpenAndSettle() { return Open() && Settle(); }
 
+    // Ends the window and starts a new one over the same folders and store,
+    // as quitting and starting the program again does.
+    bool Restart() {
+        const std::optional<bool> tray = tray_;
+        window.reset();
+        MakeWindow(tray);
+        return Open();
+    }
+
     // Start-up has found the mouse and shows its pages.
     bool WaitForDevicePages(int device_type = 101) {
         return WaitUntil([&] {
@@ -140,6 +146,20 @@ public:
     TempDir dir;
 
 private:
+    void MakeWindow(std::optional<bool> tray) {
+        tray_ = tray;
+        MainWindowSetup setup;
+        setup.program_dir = BuildBinDir();
+        setup.data_folder = data_folder();
+        setup.config = config;
+        setup.backend = MakeHidBackend(emulator_dir());
+        setup.watch_dir = emulator_dir();
+        setup.tray_available = tray;
+        window = std::make_unique<DeviceMainDlg>(std::move(setup), registry, language, store);
+        window->SetExitHandler([this](int code) { exits.push_back(code); });
+        window->SetUrlOpener([this](const QUrl& url) { opened.push_back(url); });
+    }
+
     void StartMouse(const MouseSetup& mouse_setup) {
         emu::EmuServerOptions options;
         options.dir = emulator_dir();
@@ -154,6 +174,7 @@ private:
     ScopedEnv data_home_;
     ScopedEnv runtime_dir_;
     ScopedEnv emulator_;
+    std::optional<bool> tray_;
 
 public:
     AppConfig config;

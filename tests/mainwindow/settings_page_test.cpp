@@ -22,6 +22,14 @@ T* Control(MainWindowFixture& f, int id) {
     return f.window->Get<T>(id);
 }
 
+// A visible text of the window reads `text`.
+bool ShowsText(MainWindowFixture& f, const QString& text) {
+    for (DUI::MText* shown : ChildrenOf<DUI::MText>(*f.window)) {
+        if (shown->isVisible() && shown->GetTitle() == text) return true;
+    }
+    return false;
+}
+
 TEST(MainWindowSettings, TheSettingsButtonShowsOnlyTheSettingsPage) {
     MainWindowFixture f(NoMouse());
     ASSERT_TRUE(f.OpenAndSettle());
@@ -33,7 +41,7 @@ TEST(MainWindowSettings, TheSettingsButtonShowsOnlyTheSettingsPage) {
 }
 
 TEST(MainWindowSettings, TheCloseBehaviourButtonsStoreExitMode) {
-    MainWindowFixture f(NoMouse());
+    MainWindowFixture f(NoMouse(), true);
     ASSERT_TRUE(f.OpenAndSettle());
     f.window->ShowSettings();
     EXPECT_TRUE(Control<DUI::CRadioButton>(f, main_id::kCloseExits)->GetCheck()) << "no exit_mode: close ends";
@@ -45,7 +53,7 @@ TEST(MainWindowSettings, TheCloseBehaviourButtonsStoreExitMode) {
 }
 
 TEST(MainWindowSettings, TheStoredExitModeSelectsItsButton) {
-    MainWindowFixture f(NoMouse());
+    MainWindowFixture f(NoMouse(), true);
     f.registry.WriteNamedValue("exit_mode", "1");
     ASSERT_TRUE(f.OpenAndSettle());
     f.window->ShowSettings();
@@ -131,6 +139,49 @@ TEST(MainWindowSettings, TheVersionLabelsShowTheApplicationAndTheMouse) {
     EXPECT_TRUE(WaitUntil([&] { return f.window->Settings().FirmwareVersionText() == QStringLiteral("Version: v1.05"); }))
         << f.window->Settings().FirmwareVersionText().toStdString();
     EXPECT_FALSE(Control<DUI::MButton>(f, main_id::kFirmwareUpdate)->IsEnabled()) << "nothing newer was found";
+}
+
+TEST(MainWindowSettings, WithoutATrayMinimisingToItIsNotOfferedAndThePageSaysWhy) {
+    MainWindowFixture f(NoMouse(), false);
+    f.registry.WriteNamedValue("exit_mode", "1");
+    ASSERT_TRUE(f.OpenAndSettle());
+    f.window->ShowSettings();
+    auto* to_tray = Control<DUI::CRadioButton>(f, main_id::kCloseToTray);
+    auto* exits = Control<DUI::CRadioButton>(f, main_id::kCloseExits);
+    ASSERT_NE(to_tray, nullptr);
+    EXPECT_FALSE(to_tray->IsEnabled()) << "there is no tray to minimise to";
+    EXPECT_FALSE(to_tray->GetCheck());
+    EXPECT_TRUE(exits->GetCheck()) << "the close button ends the program, and the page says so";
+    const QString why = QString::fromStdString(f.language.Text(1220));
+    ASSERT_FALSE(why.isEmpty());
+    EXPECT_TRUE(ShowsText(f, why)) << "the page explains why";
+}
+
+TEST(MainWindowSettings, WithATrayMinimisingToItIsOffered) {
+    MainWindowFixture f(NoMouse(), true);
+    ASSERT_TRUE(f.OpenAndSettle());
+    f.window->ShowSettings();
+    EXPECT_TRUE(Control<DUI::CRadioButton>(f, main_id::kCloseToTray)->IsEnabled());
+    EXPECT_FALSE(ShowsText(f, QString::fromStdString(f.language.Text(1220))));
+}
+
+TEST(MainWindowSettings, CheckingForUpdatesSaysItIsCheckingThenThatTheServerCannotBeReached) {
+    MainWindowFixture f;
+    ASSERT_TRUE(f.Open());
+    ASSERT_TRUE(f.WaitForDevicePages());
+    f.window->ShowSettings();
+    ClickOn(f, main_id::kCheckVersions);
+    const QString checking = QString::fromStdString(f.language.Text(1221));
+    ASSERT_FALSE(checking.isEmpty());
+    EXPECT_EQ(f.window->Settings().StatusText(1), checking) << "at once, before any answer";
+    EXPECT_EQ(f.window->Settings().StatusText(2), checking);
+    const QString unreachable = QString::fromStdString(f.language.Text(1222));
+    ASSERT_FALSE(unreachable.isEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return f.window->Settings().StatusText(1) == unreachable; }))
+        << "the catalogue's update server does not exist: " << f.window->Settings().StatusText(1).toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return f.window->Settings().StatusText(2) == unreachable; }))
+        << f.window->Settings().StatusText(2).toStdString();
+    EXPECT_FALSE(Control<DUI::MButton>(f, main_id::kAppUpdate)->IsEnabled());
 }
 
 }  // namespace

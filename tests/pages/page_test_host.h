@@ -88,10 +88,16 @@ public:
     bool DeviceConnected() const override { return session_->Facts().device_connected; }
     void ShowSavedHint() override { ++saved_hints; }
     int MessageBox(int body_id, int caption_id, int type) override;
+    int MessageBoxText(const QString& body, const QString& caption, int type) override {
+        (void)body, (void)caption;
+        message_boxes.push_back({0, 0, type});
+        return message_box_answer;
+    }
     void SelectTab(int position) override { (void)position; }
-    std::filesystem::path ChooseFile(bool save, const QString& filter) override {
+    std::filesystem::path ChooseFile(bool save, const QString& filter, const QString& proposed_name) override {
         (void)save;
         (void)filter;
+        (void)proposed_name;
         return chosen_file;
     }
     void MacrosChanged() override {}

@@ -232,6 +232,55 @@ TEST(DeviceSession, WithoutAMouseTheNoDeviceScreenShows) {
     EXPECT_EQ(f.view.All<view::ShowScreen>().back().screen, view::Screen::NoDevice);
 }
 
+TEST(DeviceSession, TheBatteryPairTravelsInTheOrderTheMouseReportsIt) {
+    SessionFixture f(101, emu::LinkMode::kReceiver);
+    ASSERT_TRUE(f.StartAndSettle());
+    const auto read_back = f.view.All<view::Battery>();
+    ASSERT_FALSE(read_back.empty());
+    EXPECT_EQ(read_back.back().first, 80) << "the level first, as the read-back found it";
+    EXPECT_EQ(read_back.back().second, 1);
+
+    f.view.Clear();
+    ASSERT_TRUE(f.mouse->SetBattery(35, 0));
+    EXPECT_TRUE(f.view.WaitFor<view::Battery>([](const view::Battery& b) { return b.first == 35 && b.second == 0; }))
+        << "the receiver's report reaches the view with the level first";
+    ASSERT_TRUE(f.session->WaitIdle(10s));
+    const auto reported = f.view.All<view::Battery>();
+    ASSERT_FALSE(reported.empty());
+    for (const view::Battery& battery : reported) {
+        EXPECT_NE(battery.first, 0) << "the second value never comes first";
+        EXPECT_NE(battery.first, 1);
+    }
+    EXPECT_EQ(reported.back().first, 35) << "the report's own level is the last word";
+}
+
+TEST(DeviceSession, AVersionCheckWithoutAnAnswerSaysTheServerCouldNotBeReached) {
+    SessionFixture f;
+    ASSERT_TRUE(f.StartAndSettle());
+    f.view.Clear();
+    ASSERT_TRUE(f.RunAndSettle(task::kVersionCheck));
+    const auto statuses = f.view.All<view::VersionStatus>();
+    ASSERT_EQ(statuses.size(), 2u) << "the application and the firmware each have an answer";
+    for (const view::VersionStatus& status : statuses) {
+        EXPECT_EQ(status.status, 3) << "which " << status.which;
+        EXPECT_EQ(status.label, "The update server could not be reached.");
+    }
+    EXPECT_EQ(f.session->Facts().app_status, 3);
+}
+
+TEST(DeviceSession, RenamingTheCurrentProfileRenamesItInTheStoreAndTheFacts) {
+    SessionFixture f;
+    ASSERT_TRUE(f.StartAndSettle());
+    const int current = f.session->Facts().profile;
+    ASSERT_TRUE(f.session->RenameProfile(current, "Arena"));
+    std::string name;
+    ASSERT_TRUE(f.store.GetProfileName(current, name));
+    EXPECT_EQ(name, "Arena");
+    EXPECT_EQ(f.session->Facts().profile_name, "Arena");
+    ASSERT_TRUE(f.session->RenameProfile(current + 1, "Office"));
+    EXPECT_EQ(f.session->Facts().profile_name, "Arena") << "another profile's name is not the shown one";
+}
+
 }  // namespace
 }  // namespace vantrel
 

@@ -2,6 +2,8 @@
 // model has a picture, and every label anchor of a descriptor points at the
 // button it names, with its label end beside the mouse, not over it.
 #include <QImage>
+#include <algorithm>
+#include <cstdlib>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -104,6 +106,43 @@ TEST(MouseArt, AnchorsAreOpaqueAndLabelEndsClearInTheRenderedPicture) {
 TEST(MouseArt, OnlyModelsWithALightingPageShowLights) {
     for (const ShippedModel& model : ShippedModels()) {
         EXPECT_EQ(ArtOf(model).lit, model.descriptor.light_page) << model.attr;
+    }
+}
+
+QImage Rendered(const MouseArt& art) {
+    return RenderPicture(MousePictureSize(), 1, [&art](QPainter& painter) { DrawMouse(painter, art); })
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+// The share of the two mice's area where the pictures tell them apart: a
+// pixel of either mouse whose colour differs by more than a tenth.
+double Difference(const QImage& a, const QImage& b) {
+    int area = 0;
+    int different = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            if (p.alpha() < 128 && q.alpha() < 128) continue;
+            ++area;
+            const int distance = std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                                           std::abs(p.blue() - q.blue()), std::abs(p.alpha() - q.alpha())});
+            different += distance > 25 ? 1 : 0;
+        }
+    }
+    return area == 0 ? 0.0 : static_cast<double>(different) / area;
+}
+
+TEST(MouseArt, EveryModelHasAPictureOfItsOwnNotAnothersRetouched) {
+    const std::vector<MouseArt>& models = MouseModels();
+    std::vector<QImage> pictures;
+    for (const MouseArt& art : models) pictures.push_back(Rendered(art));
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        for (std::size_t j = i + 1; j < models.size(); ++j) {
+            EXPECT_GE(Difference(pictures[i], pictures[j]), 0.2)
+                << models[i].file_name.toStdString() << " and " << models[j].file_name.toStdString()
+                << " look alike";
+        }
     }
 }
 

@@ -15,7 +15,7 @@ AboutDlg::AboutDlg(DialogTexts texts, QString version)
     : PopupDialog(std::move(texts)), version_(std::move(version).trimmed()) {}
 
 int AboutDlg::Show(DUI::MWindow* owner) {
-    if (!CreatePopup(owner, QStringLiteral("About Window"), kSize))
+    if (!CreatePopup(owner, QStringLiteral("About Window"), Text(dialog_text::kAbout), kSize))
         return DUI::kIdCancel;
     SetCaptionBand(kBandHeight);
     EnsureInitialised();

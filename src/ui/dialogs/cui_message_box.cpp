@@ -25,7 +25,7 @@ CUIMessageBox::CUIMessageBox(const DialogTexts& texts, QString body, QString cap
     : PopupDialog(texts), body_(std::move(body)), caption_(std::move(caption)), type_(type) {}
 
 int CUIMessageBox::Run(DUI::MWindow* owner) {
-    if (!CreatePopup(owner, QStringLiteral("MessageBox"), QSize(kWidth, kHeight)))
+    if (!CreatePopup(owner, QStringLiteral("MessageBox"), caption_, QSize(kWidth, kHeight)))
         return DUI::kIdCancel;
     UseBackground(QStringLiteral("bk_prompt.png"));
     SetCaptionBand(kBandHeight);

@@ -32,6 +32,8 @@ constexpr int kDpi = 972;
 constexpr int kKeepConnected = 973;
 constexpr int kProductLine = 974;
 constexpr int kAbout = 975;
+constexpr int kColourTitle = 1210;    // the colour picker's window title
+constexpr int kProfilesTitle = 1211;  // the profile chooser's window title
 }  // namespace dialog_text
 
 }  // namespace vantrel

@@ -13,7 +13,7 @@ constexpr int kMargin = 20;
 DPIMsgDlg::DPIMsgDlg(DialogTexts texts) : PopupDialog(std::move(texts)) {}
 
 bool DPIMsgDlg::Open(DUI::MWindow* owner) {
-    if (!CreatePopup(owner, QStringLiteral("DPIMsgDlg"), QSize(kWidth, kHeight)))
+    if (!CreatePopup(owner, QStringLiteral("DPIMsgDlg"), Text(dialog_text::kDpi), QSize(kWidth, kHeight)))
         return false;
     KeepFocusAway();
     SetCaptionBand(0);

@@ -53,7 +53,7 @@ MousePaletteDlg::MousePaletteDlg(DialogTexts texts) : PopupDialog(std::move(text
 
 int MousePaletteDlg::Show(DUI::MWindow* owner, int colour) {
     colour_ = colour & 0xFFFFFF;
-    if (!CreatePopup(owner, QStringLiteral("PaletteDlg"), QSize(kWidth, kHeight)))
+    if (!CreatePopup(owner, QStringLiteral("PaletteDlg"), Text(dialog_text::kColourTitle), QSize(kWidth, kHeight)))
         return DUI::kIdCancel;
     SetCaptionBand(kBandHeight);
     EnsureInitialised();

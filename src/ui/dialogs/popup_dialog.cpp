@@ -27,13 +27,23 @@ PopupDialog::PopupDialog(DialogTexts texts) : texts_(std::move(texts)) {}
 
 QString PopupDialog::Text(int text_id) const { return texts_ ? texts_(text_id) : QString(); }
 
-bool PopupDialog::CreatePopup(DUI::MWindow* owner, const QString& title, const QSize& size) {
+bool PopupDialog::CreatePopup(DUI::MWindow* owner, const QString& title, const QString& caption, const QSize& size) {
+    return Make(owner, kPopupStyle, title, caption, size);
+}
+
+bool PopupDialog::CreateInside(DUI::MWindow* owner, const QString& title, const QString& caption, const QSize& size) {
+    return owner != nullptr && Make(owner, kPopupStyle | DUI::kStyleChild, title, caption, size);
+}
+
+bool PopupDialog::Make(DUI::MWindow* owner, std::uint32_t style, const QString& title, const QString& caption,
+                       const QSize& size) {
     owner_ = owner;
-    if (!Title().isEmpty())
-        return true;
-    if (!Create(owner, title, kPopupStyle, 0, QRect(QPoint(0, 0), size)))
-        return false;
-    setFixedSize(size);
+    if (Title().isEmpty()) {
+        if (!Create(owner, title, style, 0, QRect(QPoint(0, 0), size)))
+            return false;
+        setFixedSize(size);
+    }
+    SetCaption(caption);
     return true;
 }
 

@@ -28,8 +28,13 @@ protected:
 
     // Makes the window the first time (frameless, `title`, `size`, above
     // `owner`, which may be null); later calls keep the window and only take
-    // the new owner for placement. False when the window cannot be made.
-    bool CreatePopup(DUI::MWindow* owner, const QString& title, const QSize& size);
+    // the new owner for placement. Each call gives the window `caption`, the
+    // title the desktop shows, in the current language. False when the
+    // window cannot be made.
+    bool CreatePopup(DUI::MWindow* owner, const QString& title, const QString& caption, const QSize& size);
+    // The same, made as a part of `owner` (a child window inside it) rather
+    // than a window of its own.
+    bool CreateInside(DUI::MWindow* owner, const QString& title, const QString& caption, const QSize& size);
     DUI::MWindow* OwnerWindow() const { return owner_.data(); }
 
     // The skin picture stretched behind the window. When the skin lacks it
@@ -65,6 +70,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    bool Make(DUI::MWindow* owner, std::uint32_t style, const QString& title, const QString& caption,
+              const QSize& size);
+
     DialogTexts texts_;
     QPointer<DUI::MWindow> owner_;
     bool has_picture_ = false;

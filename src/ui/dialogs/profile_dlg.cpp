@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "keys/item_names.h"
+
 namespace vantrel {
 namespace {
 
@@ -11,6 +13,9 @@ constexpr int kMargin = 8;
 constexpr int kRowHeight = 32;  // the list's row height
 constexpr int kMaxVisibleRows = 6;
 constexpr int kButtonHeight = 34;
+// One past the longest name: a name too long is typed, and refused with the
+// reason, rather than cut without a word.
+constexpr int kMaxNameLength = static_cast<int>(kMaxItemNameUnits) + 1;
 
 }  // namespace
 
@@ -29,7 +34,7 @@ int ProfileDlg::Rows() const { return std::clamp(static_cast<int>(profiles_.size
 void ProfileDlg::ShowAt(DUI::MWindow* owner, const QRect& below_global) {
     const int width = std::max(kMinWidth, below_global.width());
     const int height = kMargin * 3 + Rows() * kRowHeight + kButtonHeight;
-    if (!CreatePopup(owner, QStringLiteral("ProfileDlg"), QSize(width, height)))
+    if (!CreatePopup(owner, QStringLiteral("ProfileDlg"), Text(dialog_text::kProfilesTitle), QSize(width, height)))
         return;
     EnsureInitialised();
     MoveInside(QPoint(below_global.left(), below_global.bottom() + 1));
@@ -60,11 +65,24 @@ void ProfileDlg::UISize(const QRect& client) {
         button->SetRect({kMargin * 2 + button_width, top, button_width, kButtonHeight});
 }
 
-void ProfileDlg::OnMessage(int control_id, int code, DUI::WParam, DUI::LParam lparam) {
+void ProfileDlg::OnMessage(int control_id, int code, DUI::WParam wparam, DUI::LParam lparam) {
+    const int row = static_cast<int>(wparam);
+    if (control_id == kList && code == DUI::notify::kEditRequest) {
+        BeginRename(row);
+        return;
+    }
+    if (control_id == kList && code == DUI::notify::kEdited) {
+        FinishRename(row);
+        return;
+    }
     if (code != DUI::notify::kClick)
         return;
     if (control_id == kList) {
-        if (lparam == 1)  // double click: the profile is chosen
+        // A double click chooses a profile; on the one in force, where a
+        // switch would change nothing, it opens the name instead.
+        if (lparam == 1 && SelectedProfile() == current_ && renamer_)
+            BeginRename(row);
+        else if (lparam == 1)
             Act(kSwitch);
         else
             list_changed_ = list_changed_ || SelectedProfile() != current_;
@@ -93,6 +111,22 @@ void ProfileDlg::Act(int action) {
         owner->PostWindowMessage(kProfileChosenMessage, static_cast<DUI::WParam>(action), profile);
     }
     EndModal(DUI::kIdOk);
+}
+
+void ProfileDlg::BeginRename(int row) {
+    auto* list = Get<DUI::DListBox>(kList);
+    if (list && renamer_)
+        list->EditItem(row, kMaxNameLength);
+}
+
+void ProfileDlg::FinishRename(int row) {
+    auto* list = Get<DUI::DListBox>(kList);
+    if (!list || !renamer_)
+        return;
+    const QString typed = list->EditedText();
+    if (!renamer_(list->GetItemData(row), typed))
+        return;
+    list->SetItemText(row, typed.trimmed());
 }
 
 void ProfileDlg::keyPressEvent(QKeyEvent* event) {

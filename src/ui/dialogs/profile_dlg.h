@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "ui/dialogs/popup_dialog.h"
@@ -18,7 +19,9 @@ struct ProfileChoice {
 // The profile drop-down under the main window's profile button: the
 // profiles of the model and the import and export actions. Each action
 // posts message 1705 to the owner (wparam 0 switch, 1 import, 2 export;
-// lparam the selected profile) and closes the chooser.
+// lparam the selected profile) and closes the chooser. F2, or a double click
+// on the profile in force, opens a profile's name for renaming; the renamer
+// decides whether the typed name is taken.
 class ProfileDlg : public PopupDialog {
 public:
     static constexpr int kProfileChosenMessage = 1705;
@@ -30,6 +33,11 @@ public:
     static constexpr int kExportButton = 33;
 
     ProfileDlg(DialogTexts texts, std::vector<ProfileChoice> profiles, int current);
+
+    // Takes a typed name for a profile: true when it was stored (the row
+    // then shows it). Without one, names cannot be edited.
+    using Renamer = std::function<bool(int profile, const QString& name)>;
+    void SetRenamer(Renamer renamer) { renamer_ = std::move(renamer); }
 
     // Opens the chooser just below `below_global` (screen coordinates; the
     // chooser is at least as wide), kept on the screen, and waits until an
@@ -51,9 +59,12 @@ private:
     int SelectedProfile() const;
     // Posts the action's messages for the selected profile and closes.
     void Act(int action);
+    void BeginRename(int row);
+    void FinishRename(int row);
 
     std::vector<ProfileChoice> profiles_;
     int current_;
+    Renamer renamer_;
     // Set once the user selects a profile other than the current one: an
     // import or export then switches to it first.
     bool list_changed_ = false;

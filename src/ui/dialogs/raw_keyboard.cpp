@@ -174,6 +174,7 @@ RawKeyboardEvent ReadKeyboardEvent(const QKeyEvent& event, HeldModifiers& held) 
     result.kind = RawKeyboardEvent::kKeyboard;
     result.up = up ? 1 : 0;
     result.vk = vk;
+    result.timestamp = event.timestamp();
     result.name = KeyName(vk);
     // A key the program has no name for is named by its text, as the
     // platform gives it.

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,7 @@ struct RawKeyboardEvent {
     int up = 0;        // 0 key down, 1 key up
     int vk = 0;        // Windows virtual-key code
     std::string name;  // KeyName of the code, or what the key's text gives
+    std::uint64_t timestamp = 0;  // the window system's time of the event (ms), 0 when unknown
 };
 
 // What a key event says about its key, as the platform reports it.

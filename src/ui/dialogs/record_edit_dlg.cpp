@@ -32,7 +32,8 @@ RecordEditDlg::~RecordEditDlg() = default;
 int RecordEditDlg::Show(DUI::MWindow* owner) {
     vk_ = 0;
     name_.clear();
-    if (!CreatePopup(owner, QString::fromLatin1(kTitle), QSize(kWidth, kHeight))) return DUI::kIdCancel;
+    if (!CreatePopup(owner, QString::fromLatin1(kTitle), Text(kCaptionText), QSize(kWidth, kHeight)))
+        return DUI::kIdCancel;
     UseBackground(QStringLiteral("bk_prompt.png"));
     SetCaptionBand(kBandHeight);
     EnsureInitialised();

@@ -16,7 +16,7 @@ constexpr QSize kButtonSize{112, 36};
 UpdateProcessDlg::UpdateProcessDlg(DialogTexts texts) : PopupDialog(std::move(texts)) {}
 
 bool UpdateProcessDlg::Open(DUI::MWindow* owner) {
-    if (!CreatePopup(owner, QStringLiteral("UpdateProcessDlg"), kSize))
+    if (!CreatePopup(owner, QStringLiteral("UpdateProcessDlg"), Text(dialog_text::kSoftwareUpdate), kSize))
         return false;
     UseBackground(QStringLiteral("img_area_content.png"));
     SetCaptionBand(kBandHeight);

@@ -14,7 +14,7 @@ constexpr int kBandHeight = 52;
 UpdateTipDlg::UpdateTipDlg(DialogTexts texts) : PopupDialog(std::move(texts)) {}
 
 bool UpdateTipDlg::Open(DUI::MWindow* owner) {
-    if (!CreatePopup(owner, QStringLiteral("UpdateTipDlg"), kSize))
+    if (!CreatePopup(owner, QStringLiteral("UpdateTipDlg"), Text(dialog_text::kFirmwareUpdate), kSize))
         return false;
     UseBackground(QStringLiteral("img_upgrade_bkg.png"));
     SetCaptionBand(kBandHeight);

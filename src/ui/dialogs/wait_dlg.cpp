@@ -12,7 +12,7 @@ constexpr int kMargin = 16;
 WaitDlg::WaitDlg(DialogTexts texts) : PopupDialog(std::move(texts)) {}
 
 bool WaitDlg::Open(DUI::MWindow* owner) {
-    if (!CreatePopup(owner, QStringLiteral("WaitDlg"), kSize))
+    if (!CreatePopup(owner, QStringLiteral("WaitDlg"), Text(dialog_text::kPleaseWait), kSize))
         return false;
     EnsureInitialised();
     if (auto* text = GetControl(kText))

@@ -1,3 +1,4 @@
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,7 +11,10 @@ namespace DUI {
 MButton::MButton(MDialog& owner, int id, QWidget* parent, Look look) : MControl(owner, id, parent), look_(look) {
     setCursor(Qt::PointingHandCursor);
     SetAlignment(Qt::AlignCenter);
+    setFocusPolicy(Qt::TabFocus);
 }
+
+void MButton::Activate() { Notify(notify::kClick); }
 
 void MButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -67,8 +71,18 @@ void MButton::mousePressEvent(QMouseEvent* event) {
 
 void MButton::mouseReleaseEvent(QMouseEvent* event) {
     if (TakeClick(event)) {
-        Notify(notify::kClick);
+        Activate();
     }
+}
+
+void MButton::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) {
+        MControl::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat()) Activate();
 }
 
 bool MButton::TakeClick(QMouseEvent* event) {

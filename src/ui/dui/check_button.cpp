@@ -45,10 +45,7 @@ void CCheckButton::paintEvent(QPaintEvent*) {
     paint::Text(painter, TextBox(*this), GetTitle(), TextFont(), TextColour(palette::kText), GetAlignment());
 }
 
-void CCheckButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (!TakeClick(event)) {
-        return;
-    }
+void CCheckButton::Activate() {
     SetCheck(!checked_);
     Notify(notify::kClick);
 }
@@ -91,8 +88,8 @@ void CRadioButton::paintEvent(QPaintEvent*) {
     paint::Text(painter, TextBox(*this), GetTitle(), TextFont(), TextColour(palette::kText), GetAlignment());
 }
 
-void CRadioButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (!TakeClick(event) || checked_) {
+void CRadioButton::Activate() {
+    if (checked_) {
         return;
     }
     SetCheck(true);

@@ -22,7 +22,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setItemDelegate(new QStyledItemDelegate(this));
         setStyleSheet(style::ComboBox());
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setMaxVisibleItems(10);
     }
 
@@ -45,7 +45,8 @@ protected:
             painter.setOpacity(0.4);
         }
         const bool hovered = underMouse() || open_;
-        const QColor border = open_ ? palette::kAccent : (hovered ? palette::kBorder.lighter(140) : palette::kBorder);
+        const QColor border =
+            open_ || hasFocus() ? palette::kAccent : (hovered ? palette::kBorder.lighter(140) : palette::kBorder);
         paint::RoundedBox(painter, QRectF(rect()), paint::kButtonRadius, palette::kRaised, border);
         const QRect text_box = rect().adjusted(12, 0, -32, 0);
         paint::Text(painter, text_box, currentText(), font(), palette::kText, Qt::AlignLeft | Qt::AlignVCenter);

@@ -94,11 +94,15 @@ public:
     enum class Look { Primary, Secondary, Quiet };
     MButton(MDialog& owner, int id, QWidget* parent, Look look);
 protected:
+    // What a click does, from the mouse or from Space or Enter while the
+    // button holds the focus (Tab brings it; a click leaves it where it is).
+    virtual void Activate();
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
     // Ends a press: true when the left button went up over the button after
     // going down on it.
     bool TakeClick(QMouseEvent* event);
@@ -166,7 +170,7 @@ public:
     bool GetCheck() const { return checked_; }
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
+    void Activate() override;
     bool checked_ = false;
 };
 
@@ -182,7 +186,7 @@ public:
     void SetCheck(bool checked) override;
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
+    void Activate() override;
 private:
     int group_ = 0;
 };
@@ -328,11 +332,18 @@ public:
 
 // "DListBox": a list of text rows with a datum each, scrolled by the wheel.
 // kClick (wparam the row, lparam 0) on selection; a double click sends
-// kClick with lparam 1.
+// kClick with lparam 1; F2 sends kEditRequest (wparam the selected row).
+// A row can be edited in place: Enter, or leaving the field, sends kEdited
+// (wparam the row) with the text in EditedText; Escape closes it unchanged.
 class DListBox : public MControl {
     Q_OBJECT
 public:
     DListBox(MDialog& owner, int id, QWidget* parent);
+    // Opens `row` for editing, its text selected, at most `max_length`
+    // characters; its owner decides whether to take the text.
+    void EditItem(int row, int max_length);
+    bool Editing() const;
+    QString EditedText() const;
     int AddItem(const QString& text, int data = 0);
     void SetItemText(int row, const QString& text);
     void DeleteItem(int row);
@@ -351,6 +362,8 @@ protected:
     void leaveEvent(QEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void wheelEvent(QWheelEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     int RowHeight() const { return row_height_; }
     int RowAt(const QPoint& point) const;
     bool ChooseRowAt(QMouseEvent* event, LParam how);
@@ -362,6 +375,10 @@ protected:
     int first_visible_ = 0;
     int row_height_ = 32;
     int hovered_ = -1;
+private:
+    void FinishEdit(bool commit);
+    QLineEdit* editor_ = nullptr;
+    int editing_row_ = -1;
 };
 
 // "MacroList": the macro page's list of macros (item data = macro_id); each
@@ -559,7 +576,8 @@ private:
 // selected. Notifications: kClick (wparam the stage) when a chip is chosen;
 // kColour (wparam the stage, lparam the new colour) after the colour chooser
 // gave a colour; kFocusLost (wparam the stage, lparam the typed value) when a
-// typed value is committed. Double click on a chip's value edits it.
+// typed value is committed. Double click on a chip's value edits it; with the
+// keyboard focus, Left and Right choose a stage and F2 edits its value.
 class DPIControl : public MControl {
     Q_OBJECT
 public:
@@ -592,6 +610,7 @@ protected:
     void leaveEvent(QEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent*) override;
 private:
     int StageAt(const QPoint& point) const;
     void PaintChip(QPainter& painter, int stage);
@@ -599,6 +618,7 @@ private:
     void MakeEditor();
     void CommitEdit();
     void CancelEdit();
+    void CloseEditor();
     std::vector<Stage> stages_;
     int current_ = -1;
     int editing_ = -1;
@@ -609,7 +629,7 @@ private:
 
 // "ReporteCtrl": the report-rate choices as segmented buttons, each with a
 // text ("1000 Hz") and a key (the report-rate code). kClick (wparam the key)
-// when the user picks one.
+// when the user picks one, with the mouse or with Left and Right.
 class ReporteCtrl : public MControl {
     Q_OBJECT
 public:
@@ -627,6 +647,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void leaveEvent(QEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
 private:
     int ItemAt(const QPoint& point) const;
     struct Item { QString text; int key; };

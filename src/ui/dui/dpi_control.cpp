@@ -36,6 +36,7 @@ DPIControl::DPIControl(MDialog& owner, int id, QWidget* parent) : MControl(owner
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     SetFontSize(18);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 DPIControl::~DPIControl() {
@@ -260,8 +261,7 @@ void DPIControl::CommitEdit() {
     const int stage = editing_;
     editing_ = -1;  // before hiding: hiding moves the focus and finishes again
     const QString text = editor_->text();
-    editor_->hide();
-    update();
+    CloseEditor();
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok) {
@@ -276,8 +276,34 @@ void DPIControl::CancelEdit() {
         return;
     }
     editing_ = -1;
+    CloseEditor();
+}
+
+// The focus comes back to the stages, where it was before the edit, instead
+// of moving on to whatever field follows.
+void DPIControl::CloseEditor() {
+    if (editor_->hasFocus()) setFocus(Qt::OtherFocusReason);
     editor_->hide();
     update();
+}
+
+// Left and Right choose a stage as a click does; F2 edits its value (Enter
+// is left alone: the editor's own Enter passes by here once it closes).
+void DPIControl::keyPressEvent(QKeyEvent* event) {
+    const int step = event->key() == Qt::Key_Left ? -1 : (event->key() == Qt::Key_Right ? 1 : 0);
+    if (step != 0 && GetCount() > 0) {
+        event->accept();
+        current_ = std::clamp(current_ + step, 0, GetCount() - 1);
+        update();
+        Notify(notify::kClick, static_cast<WParam>(current_));
+        return;
+    }
+    if (event->key() == Qt::Key_F2 && current_ >= 0) {
+        event->accept();
+        EditStage(current_);
+        return;
+    }
+    MControl::keyPressEvent(event);
 }
 
 bool DPIControl::eventFilter(QObject* watched, QEvent* event) {

@@ -15,6 +15,9 @@ constexpr qreal kBarWidth = 3.0;
 
 DListBox::DListBox(MDialog& owner, int id, QWidget* parent) : MControl(owner, id, parent) {
     setMouseTracking(true);
+    // A click or Tab gives the list the keys (F2), never a programme's own
+    // focus move.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 int DListBox::AddItem(const QString& text, int data) {

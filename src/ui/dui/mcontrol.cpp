@@ -1,7 +1,10 @@
 #include "ui/dui/mcontrol.h"
 
+#include <QPainter>
+
 #include "ui/dui/manager.h"
 #include "ui/dui/mdialog.h"
+#include "ui/dui/paint.h"
 
 namespace DUI {
 
@@ -56,5 +59,16 @@ MControl::MControl(MDialog& owner, int id, QWidget* parent)
 MControl::~MControl() { owner_.Unregister(*this); }
 
 void MControl::Notify(int code, WParam wparam, LParam lparam) { owner_.Notify(*this, code, wparam, lparam); }
+
+bool MControl::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        QPainter painter(this);
+        paint::FocusRing(painter, QRectF(rect()));
+    } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        update();
+    }
+    return handled;
+}
 
 }  // namespace DUI

@@ -20,6 +20,8 @@ constexpr int kChange = 26;        // text of a field or a slider position chang
 constexpr int kPaletteSelect = 27; // the palette's colour was picked
 constexpr int kFocusLost = 29;     // focus lost, or an edit was committed
 constexpr int kFocusGained = 30;
+constexpr int kEditRequest = 31;   // a list's row asks to be renamed (F2; wparam the row)
+constexpr int kEdited = 32;        // a list's row was edited in place and committed (wparam the row)
 }  // namespace notify
 
 // Text of a control: its title, font family and size, alignment and colour.
@@ -81,6 +83,9 @@ protected:
     // Tells the owning dialog (its OnMessage) what happened.
     void Notify(int code, WParam wparam = 0, LParam lparam = 0);
     void OnTextChanged() override { update(); }
+    // A control that holds the keyboard focus shows it with a ring drawn
+    // over its own picture.
+    bool event(QEvent* event) override;
 
 private:
     MDialog& owner_;

@@ -47,8 +47,9 @@ constexpr int kIdCancel = 2;
 constexpr int kMessageClose = 16;
 
 // A frameless skinned top-level (or child) window: its title names it (the
-// main window closes pop-ups by title), timers report by id, a modal run
-// returns the code its DoOK or DoCancel gave.
+// main window closes pop-ups by title) while its caption is what the desktop
+// shows, timers report by id, a modal run returns the code its DoOK or
+// DoCancel gave.
 class MWindow : public QWidget {
     Q_OBJECT
 public:
@@ -78,7 +79,11 @@ public:
     void DestroyWindow();
     bool IsDestroyed() const { return destroyed_; }
     QWidget* GetSafeHwnd() { return this; }
+    // The name the program finds the window by (FindWindows).
     const QString& Title() const { return title_; }
+    // What the desktop shows for the window (task bar, window switcher): a
+    // title a person reads, the Title until one is given.
+    void SetCaption(const QString& caption) { setWindowTitle(caption.isEmpty() ? title_ : caption); }
 
     void SetTimer(int id, int period_ms);
     void KillTimer(int id);

@@ -4,6 +4,8 @@
 #include <QtMath>
 #include <algorithm>
 
+#include "ui/dui/manager.h"
+
 namespace DUI::paint {
 
 void Prepare(QPainter& painter) {
@@ -32,6 +34,15 @@ void RoundedBox(QPainter& painter, const QRectF& rect, qreal radius, const QColo
     painter.setPen(border.isValid() ? QPen(border, 1.0) : QPen(Qt::NoPen));
     painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
     painter.drawRoundedRect(box, radius, radius);
+    painter.restore();
+}
+
+void FocusRing(QPainter& painter, const QRectF& rect) {
+    Prepare(painter);
+    painter.save();
+    painter.setPen(QPen(palette::kAccent, 1.5, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect.adjusted(1.0, 1.0, -1.0, -1.0), kButtonRadius, kButtonRadius);
     painter.restore();
 }
 

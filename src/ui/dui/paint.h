@@ -32,6 +32,9 @@ QColor WithAlpha(const QColor& colour, int alpha);
 void RoundedBox(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill,
                 const QColor& border = QColor());
 
+// The ring round a control that holds the keyboard focus.
+void FocusRing(QPainter& painter, const QRectF& rect);
+
 // A text in `rect`: one line elided at the right unless `wrap`.
 void Text(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const QColor& colour,
           Qt::Alignment alignment, bool wrap = false);

@@ -1,4 +1,6 @@
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 #include <QPainter>
 
 #include "ui/dui/controls.h"
@@ -13,6 +15,20 @@ constexpr int kPadding = 3;
 ReporteCtrl::ReporteCtrl(MDialog& owner, int id, QWidget* parent) : MControl(owner, id, parent) {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+// With the focus, Left and Right pick the neighbouring choice as a click does.
+void ReporteCtrl::keyPressEvent(QKeyEvent* event) {
+    const int step = event->key() == Qt::Key_Left ? -1 : (event->key() == Qt::Key_Right ? 1 : 0);
+    if (step == 0 || GetCount() == 0) {
+        MControl::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const int from = current_ < 0 ? (step > 0 ? -1 : GetCount()) : current_;
+    const int to = std::clamp(from + step, 0, GetCount() - 1);
+    if (to != current_) SelectIndex(to);
 }
 
 void ReporteCtrl::Clear() {

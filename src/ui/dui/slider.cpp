@@ -19,7 +19,7 @@ constexpr int kCaptionHeight = 22;
 }  // namespace
 
 ISlider::ISlider(MDialog& owner, int id, QWidget* parent) : MControl(owner, id, parent) {
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     SetFontSize(12);

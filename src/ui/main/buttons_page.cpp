@@ -125,26 +125,38 @@ void ButtonsPage::OnButtonChosen(DUI::WParam key_value) {
 }
 
 // The editor for the chosen button: every list back at its first choice,
-// then the stored row's kind checked with its list at the row's value.
-// Keyboard and parametric rows choose nothing; a disabled button checks
-// the disable choice.
+// then the button's function checked with its list at its value: the stored
+// row, else the factory function the descriptor gives the button, so that
+// an Apply without a choice keeps what the button does. Keyboard and
+// parametric rows choose nothing; a disabled button checks the disable
+// choice.
 void ButtonsPage::RefreshEditor() {
     FunctionLists& lists = editor_.Lists();
     lists.Reset();
     const DescriptorButton* button = SelectedButton();
     editor_.SetButtonName(button ? host_.Text(button->name_id) : QString());
     KeyFunctionKind shown = KeyFunctionKind::Mouse;
-    KeyAssignment row;
-    if (button && Writable() && host_.Store().GetKeyAssignment(host_.CurrentProfile(), 0, button->key_value, row)) {
-        const auto kind = static_cast<KeyFunctionKind>(row.macro_type);
+    if (const std::optional<KeyAssignment> function = FunctionRow(button)) {
+        const auto kind = static_cast<KeyFunctionKind>(function->macro_type);
         if (FunctionLists::HasList(kind)) {
-            lists.Select(kind, row.macro_value);
+            lists.Select(kind, function->macro_value);
             shown = kind;
         } else if (kind == KeyFunctionKind::Disabled) {
             shown = kind;
         }
     }
     editor_.ShowKind(shown);
+}
+
+std::optional<KeyAssignment> ButtonsPage::FunctionRow(const DescriptorButton* button) const {
+    if (!button) return std::nullopt;
+    KeyAssignment row;
+    if (Writable() && host_.Store().GetKeyAssignment(host_.CurrentProfile(), 0, button->key_value, row)) return row;
+    row = KeyAssignment{};
+    row.key_code = button->key_value;
+    row.macro_type = button->func_type;
+    row.macro_value = button->func_value;
+    return row;
 }
 
 // ---------------------------------------------------------------------------

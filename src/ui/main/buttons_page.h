@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <optional>
 
 #include "catalogue/descriptor.h"
 #include "store/records.h"
@@ -60,6 +61,8 @@ private:
     bool SaveAssignment(KeyAssignment row);
     void SendKeyTable();
     QString FunctionOf(const DescriptorButton& button) const;
+    // The chosen button's stored row, else its factory function as a row.
+    std::optional<KeyAssignment> FunctionRow(const DescriptorButton* button) const;
     const DescriptorButton* SelectedButton() const;
 
     PageHost& host_;

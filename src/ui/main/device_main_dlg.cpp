@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QIcon>
 #include <QMetaObject>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 
+#include "keys/item_names.h"
 #include "ui/dialogs/about_dlg.h"
 #include "ui/dialogs/cui_message_box.h"
 #include "ui/dialogs/dpi_msg_dlg.h"
@@ -38,13 +41,26 @@ int StackIndex(int item_id) {
     return -1;
 }
 
+// Where the file dialogs start: the user's documents folder, or the home
+// folder when there is none.
+QString DocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
 // The exchange files are XML: a name typed without its extension gets it
-// from the dialog, which then also asks before overwriting that file.
-std::filesystem::path AskForFile(QWidget* parent, bool save, const QString& filter) {
-    QFileDialog dialog(parent, QString(), QString(), filter);
+// from the dialog, which then also asks before overwriting that file. A
+// save proposes the item's own name (a name is no path: its slashes go).
+std::filesystem::path AskForFile(QWidget* parent, bool save, const QString& filter, const QString& proposed_name) {
+    QFileDialog dialog(parent, QString(), DocumentsFolder(), filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save) dialog.setDefaultSuffix(QStringLiteral("xml"));
+    if (save && !proposed_name.trimmed().isEmpty()) {
+        QString file = proposed_name.trimmed();
+        file.replace(QLatin1Char('/'), QLatin1Char('-'));
+        dialog.selectFile(QDir(DocumentsFolder()).filePath(file + QStringLiteral(".xml")));
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
 }
@@ -91,7 +107,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowSetup setup, Registry& registry, Language
         QCoreApplication::exit(code);
     };
     url_opener_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    file_chooser_ = [this](bool save, const QString& filter) { return AskForFile(this, save, filter); };
+    QObject::connect(&battery_, &BatteryState::Changed, this, [this](int device_type) { ShowBattery(device_type); });
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
@@ -124,11 +140,17 @@ int DeviceMainDlg::Run(int show) {
 
 bool DeviceMainDlg::OnInitDialog() {
     DUI::MDialog::OnInitDialog();
+    // The window holds the keyboard focus itself until the user clicks or
+    // tabs into a control, so no field opens with the caret in it.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus(Qt::OtherFocusReason);
+    qt_translations_.Use(language_.Current());
     const QString name = QString::fromStdString(setup_.config.instance_name);
     // A second start finds this instance through its server and asks it to show.
     instance_server_.Start(name, [this] { ShowFromTray(); });
     const QIcon icon(DUI::Manager::Instance().ImagePath(QStringLiteral("Vantrel.ico")));
     tray_.Add(icon, name, *this, message::kTray, kTrayIconId);
+    ShowTrayTip();
     SetIcon(icon);
     dpi_tip_ = std::make_unique<DPIMsgDlg>(Texts());
     dpi_tip_->Open(this);
@@ -139,7 +161,7 @@ bool DeviceMainDlg::OnInitDialog() {
     home_.SetModels(catalogue.Models(), catalogue.Modes());
     settings_.SetLinks(catalogue.Links());
     settings_.SetLanguages(setup_.config.languages, setup_.program_dir);
-    settings_.Load();
+    settings_.SetTrayAvailable(tray_.Shown());
     ReloadAllTexts();
     ShowView(View::Home);
     return true;
@@ -237,20 +259,26 @@ void DeviceMainDlg::ShowSavedHint() {
     if (!descriptor_.show_savetips) return;
     if (!saved_tip_) {
         saved_tip_ = std::make_unique<SaveWaitDlg>(Texts());
-        saved_tip_->Open(this);
+        saved_tip_->Open(this, layout::kCaptionHeight);
     }
     saved_tip_->ShowTip();
 }
 
 int DeviceMainDlg::MessageBox(int body_id, int caption_id, int type) {
-    return CUIMessageBox::Show(this, Text(body_id), Text(caption_id), type, Texts());
+    return MessageBoxText(Text(body_id), Text(caption_id), type);
 }
 
-std::filesystem::path DeviceMainDlg::ChooseFile(bool save, const QString& filter) {
-    return file_chooser_ ? file_chooser_(save, filter) : std::filesystem::path();
+int DeviceMainDlg::MessageBoxText(const QString& body, const QString& caption, int type) {
+    return CUIMessageBox::Show(this, body, caption, type, Texts());
 }
 
-void DeviceMainDlg::MacrosChanged() { buttons_.ReloadMacros(); }
+std::filesystem::path DeviceMainDlg::ChooseFile(bool save, const QString& filter, const QString& proposed_name) {
+    if (file_chooser_) return file_chooser_(save, filter);
+    return AskForFile(this, save, filter, proposed_name);
+}
+
+// The buttons that carry a macro show its name, so they follow too.
+void DeviceMainDlg::MacrosChanged() { buttons_.Reload(); }
 
 void DeviceMainDlg::ReloadAllPages() {
     buttons_.Reload();
@@ -383,6 +411,18 @@ void DeviceMainDlg::OnCloseButton() {
 
 void DeviceMainDlg::OnClose() { OnCloseButton(); }
 
+// A control hidden while it holds the focus (a page that goes, an editor
+// that closes) gives the focus back to the window instead of passing it on
+// to the next field of the chain; Tab still walks the chain.
+bool DeviceMainDlg::focusNextPrevChild(bool next) {
+    QWidget* focused = focusWidget();
+    if (focused && focused != this && !focused->isVisibleTo(this)) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return DUI::MDialog::focusNextPrevChild(next);
+}
+
 void DeviceMainDlg::OnMaximiseButton() {
     OnMaximize();
     frame_.ShowZoomed(isMaximized());
@@ -402,7 +442,21 @@ void DeviceMainDlg::OnProfileButton() {
     DUI::MButton* button = panel_.ProfileButton();
     const QRect below = button ? QRect(button->mapToGlobal(QPoint(0, 0)), button->size()) : QRect();
     ProfileDlg chooser(Texts(), std::move(choices), CurrentProfile());
+    chooser.SetRenamer([this](int profile, const QString& name) { return RenameProfile(profile, name); });
     chooser.ShowAt(this, below);
+}
+
+// A refused name says why; a taken one is stored, and the panel shows it
+// when the profile is the current one.
+bool DeviceMainDlg::RenameProfile(int profile, const QString& typed) {
+    const std::optional<std::string> name = CheckedItemName(typed.toStdString());
+    if (!name) {
+        MessageBox(main_text::kNameRefused, main_text::kRename);
+        return false;
+    }
+    if (!session_->RenameProfile(profile, *name)) return false;
+    if (profile == CurrentProfile()) panel_.SetProfileName(QString::fromStdString(*name));
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -462,7 +516,7 @@ void DeviceMainDlg::OnModelLoaded(int device_type) {
     macros_.ApplyDescriptor(descriptor_);
     lighting_.ApplyDescriptor(descriptor_);
     pointer_.ApplyDescriptor(descriptor_);
-    if (!home_.HasBattery(device_type)) panel_.SetBattery(-1);
+    ShowBattery(device_type);
 }
 
 void DeviceMainDlg::OnProfileShown(int profile, const QString& name) {
@@ -477,9 +531,31 @@ void DeviceMainDlg::OnDeviceState(int device_type, int mode, int link_state) {
     home_.SetState(device_type, mode, link_state);
 }
 
-void DeviceMainDlg::OnDeviceBattery(int device_type, int level) {
+void DeviceMainDlg::OnDeviceBattery(int device_type, int level) { battery_.Report(device_type, level); }
+
+void DeviceMainDlg::OnBattery(int level) {
+    if (current_type_ > 0) battery_.Report(current_type_, level);
+}
+
+// The card, the panel (for the shown model) and the tray tip show the
+// level the battery state holds.
+void DeviceMainDlg::ShowBattery(int device_type) {
+    const int level = battery_.Level(device_type).value_or(-1);
     home_.SetBattery(device_type, level);
-    if (device_type == current_type_) panel_.SetBattery(home_.HasBattery(device_type) ? level : -1);
+    if (device_type == current_type_) {
+        panel_.SetBattery(home_.HasBattery(device_type) ? level : -1);
+        ShowTrayTip();
+    }
+}
+
+// The instance name, and the shown mouse's battery when it has one.
+void DeviceMainDlg::ShowTrayTip() {
+    QString tip = QString::fromStdString(setup_.config.instance_name);
+    const std::optional<int> level = battery_.Level(current_type_);
+    if (level && home_.HasBattery(current_type_)) {
+        tip += QStringLiteral("\n%1: %2%").arg(Text(main_text::kBattery)).arg(*level);
+    }
+    tray_.SetTip(tip);
 }
 
 void DeviceMainDlg::OnTitle(int text_id) {
@@ -511,6 +587,7 @@ void DeviceMainDlg::SwitchLanguage(int language_id) {
     if (language_id == language_.Current()) return;
     registry_.WriteLanguage(language_id);
     language_.SetCurrent(language_id);
+    qt_translations_.Use(language_id);
     DUI::Manager::Instance().SetFontName(QString::fromLatin1(kLanguageFont));
     SendWindowMessage(message::kReloadTexts);
 }

@@ -17,6 +17,7 @@
 #include "store/datastore.h"
 #include "ui/dui/controls.h"
 #include "ui/dui/mdialog.h"
+#include "ui/main/battery_state.h"
 #include "ui/main/buttons_page.h"
 #include "ui/main/device_panel.h"
 #include "ui/main/dpi_page.h"
@@ -28,6 +29,7 @@
 #include "ui/main/page_host.h"
 #include "ui/main/pointer_page.h"
 #include "ui/main/profile_files.h"
+#include "ui/main/qt_translations.h"
 #include "ui/main/session_events.h"
 #include "ui/main/settings_page.h"
 #include "ui/main/tray_icon.h"
@@ -74,8 +76,9 @@ public:
     bool DeviceConnected() const override;
     void ShowSavedHint() override;
     int MessageBox(int body_id, int caption_id, int type = 0) override;
+    int MessageBoxText(const QString& body, const QString& caption, int type) override;
     void SelectTab(int position) override;
-    std::filesystem::path ChooseFile(bool save, const QString& filter) override;
+    std::filesystem::path ChooseFile(bool save, const QString& filter, const QString& proposed_name) override;
     void MacrosChanged() override;
     // Every page again from the store (the session's full reload).
     void ReloadAllPages();
@@ -93,6 +96,8 @@ public:
     void OnProfileShown(int profile, const QString& name);
     void OnDeviceState(int device_type, int mode, int link_state);
     void OnDeviceBattery(int device_type, int level);
+    // The shown mouse's battery level (a read-back or a link report).
+    void OnBattery(int level);
     void OnTitle(int text_id);
     void ShowDpiPopup(int dpi);
     void ShowMessage(int body_id, int caption_id, const std::string& detail);
@@ -112,7 +117,8 @@ public:
     void SetExitHandler(std::function<void(int)> handler) { exit_handler_ = std::move(handler); }
     // Replaces what opens web addresses and files.
     void SetUrlOpener(std::function<void(const QUrl&)> opener) { url_opener_ = std::move(opener); }
-    // Replaces the file dialogs (tests answer with a path of their own).
+    // Replaces the file dialogs (tests answer with a path of their own);
+    // without one the window asks with its own file dialog.
     using FileChooser = std::function<std::filesystem::path(bool save, const QString& filter)>;
     void SetFileChooser(FileChooser chooser) { file_chooser_ = std::move(chooser); }
 
@@ -133,6 +139,7 @@ public:
     UpdateFlow& Updates() { return *updates_; }
     TrayIcon& Tray() { return tray_; }
     SessionEvents& Events() { return *events_; }
+    BatteryState& Battery() { return battery_; }
 
 protected:
     DUI::LParam OnWindowMessage(int message, DUI::WParam wparam, DUI::LParam lparam) override;
@@ -144,6 +151,7 @@ protected:
     // The frame's close request (a window manager's close) acts like the
     // close button.
     void OnClose() override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void CreatePageAreas();
@@ -154,8 +162,11 @@ private:
     void OnCloseButton();
     void OnMaximiseButton();
     void OnProfileButton();
+    bool RenameProfile(int profile, const QString& typed);
     void ShowFromTray();
     void ShowView(View view);
+    void ShowBattery(int device_type);
+    void ShowTrayTip();
     void ShowPage(int item_id);
     void QuitRoutine();
     void EndSession();
@@ -170,6 +181,8 @@ private:
     std::unique_ptr<SessionEvents> events_;
     std::unique_ptr<DeviceSession> session_;
     TrayIcon tray_;
+    BatteryState battery_;
+    QtTranslations qt_translations_;
     InstanceServer instance_server_;
     std::unique_ptr<HotplugWatcher> watcher_;
     std::mutex hotplug_mutex_;

@@ -154,7 +154,7 @@ void HomePage::SetVersion(int device_type, unsigned release) {
 void HomePage::SetBattery(int device_type, int level) {
     auto found = cards_.find(device_type);
     if (found == cards_.end()) return;
-    found->second.battery = std::clamp(level, 0, 100);
+    found->second.battery = level < 0 ? -1 : std::min(level, 100);
     UpdateCard(device_type);
 }
 

@@ -15,7 +15,6 @@ namespace vantrel {
 namespace {
 
 constexpr int kStops = 96;               // gradient stops along the strip
-constexpr double kDarkest = 0.12;        // brightness 0 still shows the effect faintly
 constexpr double kNeonSaturation = 0.55;
 constexpr double kReactiveBase = 0.08;   // the strip between two clicks
 constexpr double kReactiveWidth = 0.045; // width of one click's flash, in strip lengths
@@ -86,7 +85,8 @@ Rgb ColourAt(const LightPreviewInput& input, double t, int waves) {
 }
 
 QLinearGradient Gradient(const LightPreviewInput& input, const QSize& size) {
-    const double light = kDarkest + (1.0 - kDarkest) * std::clamp(input.brightness, 0, kLightLevelMax) / kLightLevelMax;
+    // Brightness 0 is dark, as the mouse's lights are then.
+    const double light = static_cast<double>(std::clamp(input.brightness, 0, kLightLevelMax)) / kLightLevelMax;
     const int waves = 1 + std::clamp(input.speed, 0, kLightLevelMax) / 5;
     QLinearGradient gradient(0, 0, size.width(), 0);
     for (int i = 0; i <= kStops; ++i) {

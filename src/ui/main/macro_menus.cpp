@@ -39,8 +39,8 @@ std::vector<MenuEntry> InsertMenuEntries() {
     };
 }
 
-MenuWindow::MenuWindow(DialogTexts texts, std::vector<MenuEntry> entries)
-    : PopupDialog(std::move(texts)), entries_(std::move(entries)) {}
+MenuWindow::MenuWindow(DialogTexts texts, std::vector<MenuEntry> entries, int caption_text)
+    : PopupDialog(std::move(texts)), entries_(std::move(entries)), caption_text_(caption_text) {}
 
 // As wide as its longest item needs, one row per item.
 QSize MenuWindow::MenuSize() const {
@@ -54,7 +54,7 @@ QSize MenuWindow::MenuSize() const {
 
 int MenuWindow::Show(DUI::MWindow* owner, const QPoint& global) {
     chosen_ = 0;
-    if (!CreatePopup(owner, QString::fromLatin1(kTitle), MenuSize())) return 0;
+    if (!CreatePopup(owner, QString::fromLatin1(kTitle), Text(caption_text_), MenuSize())) return 0;
     // A pop-up goes away by itself when the user clicks outside it or
     // presses Escape.
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);

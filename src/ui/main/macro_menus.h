@@ -30,7 +30,8 @@ class MenuWindow : public PopupDialog {
 public:
     static constexpr const char* kTitle = "Menu Window";
 
-    MenuWindow(DialogTexts texts, std::vector<MenuEntry> entries);
+    // `caption_text`: the text id of what the desktop calls the menu.
+    MenuWindow(DialogTexts texts, std::vector<MenuEntry> entries, int caption_text);
 
     // Opens the menu with its top left corner at `global` (kept on the
     // screen) over `owner`.
@@ -47,6 +48,7 @@ private:
     QSize MenuSize() const;
 
     std::vector<MenuEntry> entries_;
+    int caption_text_;
     int chosen_ = 0;
 };
 

@@ -50,7 +50,9 @@ std::string Utf8(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-MacroPage::MacroPage(PageHost& host) : host_(host) {}
+MacroPage::MacroPage(PageHost& host)
+    : host_(host),
+      repeats_([this](const RawKeyboardEvent& event, std::uint64_t tick) { OnRecordedKey(event, tick); }, TickCount) {}
 
 MacroPage::~MacroPage() {
     // A listener left running would call into this page.
@@ -195,7 +197,7 @@ void MacroPage::LayoutSettingsCard(const QRect& card) {
     Place(click_hint_, QRect(kPad, kClickHintTop, inner, 54));
 }
 
-void MacroPage::ApplyDescriptor(const Descriptor& descriptor) { (void)descriptor; }
+void MacroPage::ApplyDescriptor(const Descriptor& descriptor) { buttons_ = descriptor.buttons; }
 
 // ---------------------------------------------------------------------------
 // Texts
@@ -271,9 +273,7 @@ void MacroPage::ShowEventsStatus() {
 bool MacroPage::OnMessage(int control_id, int code, DUI::WParam wparam, DUI::LParam lparam) {
     const bool click = code == DUI::notify::kClick;
     switch (control_id) {
-        case macro_id::kMacroList:
-            if (click) SelectMacro(static_cast<int>(wparam));
-            return true;
+        case macro_id::kMacroList: OnMacroListMessage(code, wparam, lparam); return true;
         case macro_id::kNew: if (click) NewMacro(); return true;
         case macro_id::kCopy: if (click) CopyMacro(); return true;
         case macro_id::kDelete: if (click) DeleteMacro(); return true;
@@ -447,19 +447,6 @@ void MacroPage::CopyMacro() {
     host_.MacrosChanged();
 }
 
-// The macro before the deleted one is shown next, with its own records, so
-// that the list never shows one macro's records under another's name.
-void MacroPage::DeleteMacro() {
-    const int row = macros_ ? macros_->GetCurSel() : -1;
-    const int macro_id = SelectedMacro();
-    if (macro_id <= 0) return;
-    StopRecording();
-    if (!host_.Store().DeleteMacro(macro_id)) return;
-    macros_->DeleteItem(row);
-    SelectMacro(row - 1);
-    host_.MacrosChanged();
-}
-
 // ---------------------------------------------------------------------------
 // Settings
 
@@ -529,11 +516,12 @@ void MacroPage::StartRecording() {
     const DelayMode mode = RecordingDelayMode();
     const int fixed = mode == DelayMode::Fixed ? FieldNumber(delay_value_, "10", kHighestFixedDelay) : 0;
     recorder_.Start(mode, fixed, TickCount());
+    repeats_.Reset();
     // Each listener knows its generation: one that was stopped may still be
     // waiting to go, and must not record into the next recording.
     const int generation = ++listener_generation_;
     auto listener = std::make_unique<KeyboardListener>(host_.Window(), [this, generation](const RawKeyboardEvent& e) {
-        if (generation == listener_generation_) OnRecordedKey(e);
+        if (generation == listener_generation_) repeats_.Take(e);
     });
     listener->setParent(&host_.Window());
     listener_ = listener.release();
@@ -541,10 +529,10 @@ void MacroPage::StartRecording() {
     ShowEventsStatus();
 }
 
-void MacroPage::OnRecordedKey(const RawKeyboardEvent& event) {
+void MacroPage::OnRecordedKey(const RawKeyboardEvent& event, std::uint64_t tick) {
     if (!Recording() || !records_ || event.kind != RawKeyboardEvent::kKeyboard) return;
     const bool has_event = records_->GetEventCount() > 0;
-    for (const MacroRow& row : recorder_.OnKey(event.up != 0, event.vk, event.name, TickCount(), has_event)) {
+    for (const MacroRow& row : recorder_.OnKey(event.up != 0, event.vk, event.name, tick, has_event)) {
         AppendRow(row);
         records_->SetCurSel(records_->GetItemCount() - 1);  // the newest row stays in sight
         if (records_->GetEventCount() < recorder_.Limit()) continue;
@@ -565,6 +553,8 @@ void MacroPage::OnRecordedKey(const RawKeyboardEvent& event) {
 // event is added and the list saved.
 void MacroPage::StopRecording() {
     if (!Recording()) return;
+    repeats_.Flush();  // a release still waiting for its pair is a stroke
+    if (!Recording()) return;  // that release reached the event limit
     ++listener_generation_;
     if (listener_) listener_->deleteLater();
     listener_ = nullptr;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "catalogue/descriptor.h"
+#include "keys/macro_uses.h"
 #include "ui/dui/controls.h"
+#include "ui/main/key_repeat_filter.h"
 #include "ui/main/macro_recorder.h"
 #include "ui/main/macro_rows.h"
 #include "ui/main/page_host.h"
@@ -59,7 +61,13 @@ public:
     // The macro list operations.
     void NewMacro();
     void CopyMacro();
+    // Asks first when buttons carry the macro (naming them); those buttons
+    // then go back to their factory function, in the store and on the mouse.
     void DeleteMacro();
+    // Opens the macro at `row` of the list for renaming, and takes the name
+    // typed there (the store's rename; the buttons carrying it follow).
+    void BeginRename(int row);
+    void FinishRename(int row);
     void SaveSettings();
     // Shows the macro at `row` of the macro list (settings and records).
     void SelectMacro(int row);
@@ -82,6 +90,7 @@ private:
     void LayoutSettingsCard(const QRect& card);
 
     // Macro list.
+    void OnMacroListMessage(int code, DUI::WParam wparam, DUI::LParam lparam);
     QString ListName(const std::string& stored_name) const;
     void AddToList(const MacroInfo& macro, bool select);
     void ShowMacro(int macro_id);
@@ -107,14 +116,20 @@ private:
     void ShowClickButton();
     int AskForKey(std::string& name);
 
+    // The question before deleting a macro that buttons carry; true to go on.
+    bool ConfirmDeletion(const std::string& name, const std::vector<MacroUse>& uses);
+    QString ButtonName(int key_code) const;
+
     // Recording.
     void StartRecording();
-    void OnRecordedKey(const RawKeyboardEvent& event);
+    void OnRecordedKey(const RawKeyboardEvent& event, std::uint64_t tick);
     void ShowRecordButton();
     void ShowEventsStatus();
 
     PageHost& host_;
+    std::vector<DescriptorButton> buttons_;
     MacroRecorder recorder_;
+    KeyRepeatFilter repeats_;
     InsertStamps insert_stamps_;
     QPointer<KeyboardListener> listener_;
     int listener_generation_ = 0;

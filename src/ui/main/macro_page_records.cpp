@@ -9,13 +9,16 @@
 #include "ui/dialogs/record_edit_dlg.h"
 #include "ui/main/macro_menus.h"
 #include "ui/main/macro_page.h"
+#include "ui/main/import_check.h"
 #include "ui/main/macro_page_ids.h"
+#include "ui/main/main_ids.h"
 
 namespace vantrel {
 
 namespace {
 
 constexpr const char* kMacroFilter = "Macro (*.xml)";
+constexpr const char* kMacroRoot = "macro";
 
 // Button masks of the insert menu's clicks.
 constexpr int kLeftMask = 1;
@@ -120,7 +123,8 @@ void MacroPage::OpenRecordMenu(const QPoint& global) {
     const int selected = records_->GetCurSel();
     const int count = records_->GetItemCount();
     MenuWindow menu([this](int id) { return host_.Text(id); },
-                    RecordMenuEntries(selected >= 0, selected == 0, selected == count - 1, count > 0));
+                    RecordMenuEntries(selected >= 0, selected == 0, selected == count - 1, count > 0),
+                    macro_text::kArrange);
     if (const int id = menu.Show(&host_.Window(), global)) RunRecordMenu(id);
 }
 
@@ -134,7 +138,7 @@ void MacroPage::OpenInsertMenu(const QPoint& global) {
         host_.MessageBox(macro_text::kSelectMacro, macro_text::kCannotInsert);
         return;
     }
-    MenuWindow menu([this](int id) { return host_.Text(id); }, InsertMenuEntries());
+    MenuWindow menu([this](int id) { return host_.Text(id); }, InsertMenuEntries(), macro_text::kInsert);
     if (const int id = menu.Show(&host_.Window(), global)) RunInsertMenu(id);
 }
 
@@ -218,11 +222,15 @@ int MacroPage::RunFileCommand(int command) {
     const bool import = command == macro_file_command::kImport || command == macro_file_command::kImportAll;
     if (!import && command != macro_file_command::kExport && command != macro_file_command::kExportAll) return 0;
     if (!import && SelectedMacro() <= 0) return 0;
-    const std::filesystem::path path = host_.ChooseFile(!import, filter);
+    const QString proposed = command == macro_file_command::kExport && macros_
+                                 ? macros_->GetItemText(macros_->GetCurSel())
+                                 : QString();
+    const std::filesystem::path path = host_.ChooseFile(!import, filter, proposed);
     if (path.empty()) return 0;
     if (import) {
         std::error_code error;
         if (!std::filesystem::exists(path, error)) return 0;
+        if (!ReadyForImport(host_, path, kMacroRoot, main_text::kNotAMacroFile)) return 1;
         const std::vector<MacroInfo> added = command == macro_file_command::kImport
                                                  ? ImportMacro(host_.Store(), path)
                                                  : ImportAllMacros(host_.Store(), path);

@@ -85,6 +85,7 @@ constexpr int kMouseCard = -253;
 constexpr int kRestoreText = -254;
 constexpr int kSupportCard = -255;
 constexpr int kCopyright = -256;
+constexpr int kNoTrayNote = -257;
 }  // namespace static_id
 
 namespace main_text {
@@ -144,6 +145,24 @@ constexpr int kMouse = 935;
 constexpr int kAppSettings = 936;
 constexpr int kButtonAssignments = 937;
 constexpr int kNotAvailable = 939;
+// A file chosen for an import that is not one, and why.
+constexpr int kImportFailed = 1200;
+constexpr int kNotAProfile = 1201;         // "%s" could not be read as a profile
+constexpr int kNotAMacroFile = 1202;       // "%s" could not be read as a macro file
+constexpr int kFileUnreadable = 1203;
+constexpr int kFileNotXml = 1204;
+constexpr int kOtherProfileRoot = 1205;
+constexpr int kOtherMacroRoot = 1206;
+constexpr int kNoTray = 1220;              // why minimising to the tray is not offered
+constexpr int kCheckingVersions = 1221;
+constexpr int kServerUnreachable = 1222;
+constexpr int kNameRefused = 1230;         // a name of 1 to 64 characters
+constexpr int kRename = 1231;
+constexpr int kMacroInUse = 1240;          // "%s" is used by these buttons:
+constexpr int kDeleteReleases = 1241;
+constexpr int kDeleteMacro = 1242;
+constexpr int kButtonInProfile = 1243;     // "%s" of button, "%s" of profile
+constexpr int kMoreButtons = 1244;         // "%d" more
 }  // namespace main_text
 
 }  // namespace vantrel

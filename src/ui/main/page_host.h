@@ -32,14 +32,18 @@ public:
     // The program's message box: type 0 one button, 4 two; returns 1 for
     // OK, 2 for cancel. `body_id` and `caption_id` are text ids.
     virtual int MessageBox(int body_id, int caption_id, int type = 0) = 0;
+    // The same box with texts composed by the page.
+    virtual int MessageBoxText(const QString& body, const QString& caption, int type) = 0;
     // Shows the tab strip position (the pages' own "go to" actions).
     virtual void SelectTab(int position) = 0;
     // Asks for a file with the file dialog: `save` a save dialog that asks
     // before overwriting, else an open dialog; `filter` such as
-    // "Macro (*.xml)". An empty path when the user cancelled.
-    virtual std::filesystem::path ChooseFile(bool save, const QString& filter) = 0;
-    // The macros changed (new, copy, delete, import): lists of macros on
-    // other pages follow.
+    // "Macro (*.xml)"; a save proposes `proposed_name` (no folder, no
+    // extension; may be empty) in the user's documents folder. An empty
+    // path when the user cancelled.
+    virtual std::filesystem::path ChooseFile(bool save, const QString& filter, const QString& proposed_name) = 0;
+    // The macros changed (new, copy, delete, rename, import): lists of
+    // macros and the buttons that carry them on other pages follow.
     virtual void MacrosChanged() = 0;
 };
 

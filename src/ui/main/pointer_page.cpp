@@ -31,6 +31,7 @@ constexpr int kFieldWidth = 56;
 constexpr int kApplyWidth = 96;
 constexpr int kButtonHeight = 32;
 constexpr int kDesktopButtonWidth = 200;
+constexpr int kNoteHeight = 44;
 
 // Stored values and the slider ranges of the page.
 constexpr int kDefaultSpeed = 10;
@@ -58,9 +59,10 @@ void PointerPage::InitUI(QWidget* area) {
     BuildDoubleClickCard(area);
     BuildWheelCard(area);
     BuildDesktopCard(area);
+    not_applied_ = ControlMaker(host_.Window()).Text(pointer_static_id::kNotApplied, area, type_size::kBody, true, true);
     built_ = pointer_card_ && speed_label_ && speed_value_ && speed_ && precision_ && double_click_card_ &&
              double_click_value_ && double_click_ && wheel_card_ && screen_mode_ && lines_mode_ && lines_ &&
-             apply_lines_ && desktop_card_ && desktop_text_ && desktop_button_;
+             apply_lines_ && desktop_card_ && desktop_text_ && desktop_button_ && not_applied_;
     if (!built_) return;
     speed_->SetRange(0, kSpeedPositions);
     double_click_->SetRange(0, kDoubleClickPositions);
@@ -113,6 +115,8 @@ void PointerPage::UISize(const QRect& area_rect) {
     const int column = (area_rect.width() - kGap) / 2;
     LayoutLeftColumn(area_rect.left(), column);
     LayoutRightColumn(area_rect.left() + column + kGap, area_rect.width() - column - kGap);
+    const int below = kTopRowHeight + kGap + kBottomRowHeight + kGap;
+    not_applied_->SetRect(QRect(area_rect.left() + kPad, below, area_rect.width() - 2 * kPad, kNoteHeight));
 }
 
 void PointerPage::LayoutLeftColumn(int left, int width) {
@@ -159,6 +163,7 @@ void PointerPage::ReloadTexts() {
     title(desktop_card_, pointer_text::kDesktopCard);
     title(desktop_text_, pointer_text::kDesktopText);
     title(desktop_button_, pointer_text::kDesktopButton);
+    title(not_applied_, pointer_text::kNotApplied);
     const std::vector<QString> ends = {host_.Text(pointer_text::kSlow), host_.Text(pointer_text::kFast)};
     speed_->SetLabels(ends);
     double_click_->SetLabels(ends);
@@ -188,6 +193,9 @@ void PointerPage::OnDesktopSettings() {
 
 void PointerPage::Reload() {
     if (!built_) return;
+    // On a desktop whose settings cannot be changed from here, the values
+    // are the profile's own, and the page says so.
+    not_applied_->SetVisible(!host_.Session().DesktopPointerWritable());
     const int speed = std::clamp(Number("mouse_speed", kDefaultSpeed), kMinPointerSpeed, kMaxPointerSpeed);
     speed_->SetPos(speed - kMinPointerSpeed);
     ShowSpeed(speed_->GetPos());

@@ -91,6 +91,7 @@ private:
     DUI::CArea* desktop_card_ = nullptr;
     DUI::MText* desktop_text_ = nullptr;
     DUI::MButton* desktop_button_ = nullptr;
+    DUI::MText* not_applied_ = nullptr;
 };
 
 }  // namespace vantrel

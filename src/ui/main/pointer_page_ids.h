@@ -25,6 +25,7 @@ constexpr int kDoubleClickValue = -714;
 constexpr int kWheelCard = -715;
 constexpr int kDesktopCard = -716;
 constexpr int kDesktopText = -717;
+constexpr int kNotApplied = -718;
 }  // namespace pointer_static_id
 
 namespace pointer_text {
@@ -42,6 +43,7 @@ constexpr int kFast = 1076;
 constexpr int kDesktopCard = 1077;
 constexpr int kDesktopButton = 1078;
 constexpr int kDesktopText = 1079;
+constexpr int kNotApplied = 1223;  // the desktop's own settings are not changed from here
 }  // namespace pointer_text
 
 }  // namespace vantrel

@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "keys/profile_file.h"
+#include "ui/main/import_check.h"
+#include "ui/main/main_ids.h"
 
 namespace vantrel {
 
@@ -10,15 +12,18 @@ namespace {
 
 constexpr const char* kExportFilter = "Profile (*.xml)";
 constexpr const char* kImportFilter = "MouseKey (*.xml)";
+constexpr const char* kProfileRoot = "profile";
 
 }  // namespace
 
 void ProfileFiles::Export(int profile) {
     if (profile <= 0) return;
-    const std::filesystem::path path = host_.ChooseFile(true, QString::fromLatin1(kExportFilter));
-    if (path.empty()) return;
     DeviceSession& session = host_.Session();
-    ExportProfile(host_.Store(), profile, session.Facts().profile_name, session.CurrentDescriptor().light_page, path);
+    const std::string name = session.Facts().profile_name;
+    const std::filesystem::path path =
+        host_.ChooseFile(true, QString::fromLatin1(kExportFilter), QString::fromStdString(name));
+    if (path.empty()) return;
+    ExportProfile(host_.Store(), profile, name, session.CurrentDescriptor().light_page, path);
 }
 
 // The file goes into the window's current profile (the chooser made the
@@ -29,9 +34,10 @@ void ProfileFiles::Import(int profile) {
     (void)profile;
     const int current = host_.CurrentProfile();
     if (current <= 0) return;
-    const std::filesystem::path path = host_.ChooseFile(false, QString::fromLatin1(kImportFilter));
+    const std::filesystem::path path = host_.ChooseFile(false, QString::fromLatin1(kImportFilter), QString());
     std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error)) return;
+    if (path.empty() || !std::filesystem::exists(path, error)) return;
+    if (!ReadyForImport(host_, path, kProfileRoot, main_text::kNotAProfile)) return;
     DeviceSession& session = host_.Session();
     const bool has_lighting = session.CurrentDescriptor().light_page;
     session.EnsureLightRecords(current);

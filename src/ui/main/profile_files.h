@@ -6,8 +6,8 @@ namespace vantrel {
 
 // The profile chooser's import and export: a profile file chosen with the
 // file dialog is read into, or written from, the window's current profile.
-// A cancelled dialog, a missing file or a file that is not a profile
-// changes nothing.
+// A cancelled dialog or a missing file changes nothing; a file that is not
+// a profile changes nothing either, and a message says why.
 class ProfileFiles {
 public:
     explicit ProfileFiles(PageHost& host) : host_(host) {}

@@ -37,6 +37,7 @@ struct SessionEvents::Handler {
         window.OnProfileShown(e.profile, QString::fromStdString(e.name));
     }
     void operator()(const view::DeviceBattery& e) const { window.OnDeviceBattery(e.device_type, e.first); }
+    void operator()(const view::Battery& e) const { window.OnBattery(e.first); }
     void operator()(const view::FirmwareVersion& e) const { window.Settings().SetFirmwareVersion(e.text); }
     void operator()(const view::DpiCount& e) const { window.Dpi().ShowCount(e.count); }
     void operator()(const view::DpiStage& e) const { window.Dpi().ShowStage(e.index, e.dpi, e.slider); }
@@ -61,8 +62,7 @@ struct SessionEvents::Handler {
     // A mouse is there but may not be opened: the no-mouse page says why.
     void operator()(const view::AccessDenied&) const { window.Home().SetAccessDenied(true); }
 
-    // The battery gauge's raw pair and failed writes have nothing on this
-    // window yet.
+    // Failed writes have nothing on this window yet.
     template <typename Other>
     void operator()(const Other&) const {}
 };

@@ -16,9 +16,21 @@ constexpr int kPadding = 16;
 constexpr int kCardTop = 48;  // below the card's caption
 constexpr int kFieldLeft = 250;
 constexpr int kUpdateButtonWidth = 100;
+constexpr int kVersionWidth = 130;
 
 constexpr int kStatusNewer = 1;
 constexpr int kStatusUpToDate = 2;
+constexpr int kStatusUnreachable = 3;
+constexpr int kStatusChecking = -1;  // asked, no answer yet
+
+QColor StatusColour(int status) {
+    switch (status) {
+        case kStatusNewer: return DUI::palette::kAccent;
+        case kStatusUpToDate: return DUI::palette::kSuccess;
+        case kStatusUnreachable: return DUI::palette::kWarning;
+        default: return DUI::palette::kTextSecondary;
+    }
+}
 
 // "105" (major 1, minor 05) reads "1.05"; a text too short to split stays.
 QString FirmwareNumber(const std::string& version) {
@@ -49,6 +61,7 @@ void SettingsPage::MakeGeneral(QWidget* area) {
     close_label_ = make.Text(static_id::kCloseLabel, general_, type_size::kBody, true);
     close_to_tray_ = make.Make<DUI::CRadioButton>("CRadioButton", main_id::kCloseToTray, general_);
     close_exits_ = make.Make<DUI::CRadioButton>("CRadioButton", main_id::kCloseExits, general_);
+    no_tray_ = make.Text(static_id::kNoTrayNote, general_, type_size::kSmall, true, true);
 }
 
 void SettingsPage::MakeStartup(QWidget* area) {
@@ -103,30 +116,33 @@ void SettingsPage::UISize(const QRect& area_rect) {
     Place(back_, QRect(kLeft, 24, 96, 32));
     Place(title_, QRect(kLeft + 112, 24, column, 32));
 
-    Place(general_, QRect(kLeft, 80, column, 180));
+    Place(general_, QRect(kLeft, 80, column, 216));
     Place(language_label_, QRect(kPadding, kCardTop + 4, kFieldLeft - 2 * kPadding, 24));
     Place(languages_, QRect(kFieldLeft, kCardTop, column - kFieldLeft - kPadding, 32));
     Place(close_label_, QRect(kPadding, kCardTop + 52, kFieldLeft - 2 * kPadding, 44));
     Place(close_to_tray_, QRect(kFieldLeft, kCardTop + 52, column - kFieldLeft - kPadding, 28));
     Place(close_exits_, QRect(kFieldLeft, kCardTop + 88, column - kFieldLeft - kPadding, 28));
+    Place(no_tray_, QRect(kFieldLeft, kCardTop + 120, column - kFieldLeft - kPadding, 40));
 
-    Place(startup_, QRect(kLeft, 276, column, 124));
+    Place(startup_, QRect(kLeft, 312, column, 124));
     Place(autorun_, QRect(kPadding, kCardTop, inner, 28));
     Place(start_minimised_, QRect(kPadding + 28, kCardTop + 36, inner - 28, 28));
 
-    Place(mouse_, QRect(kLeft, 416, column, 152));
+    Place(mouse_, QRect(kLeft, 452, column, 152));
     Place(restore_text_, QRect(kPadding, kCardTop, inner - 160, 96));
     Place(restore_, QRect(column - kPadding - 144, kCardTop + 8, 144, 36));
 
     Place(updates_, QRect(right_column, 80, column, 256));
-    const int status_left = kPadding + 190;
+    // The version is short ("Version: v1.05"); the status beside it gets the
+    // room a whole sentence needs ("The update server could not be reached.").
+    const int status_left = kPadding + kVersionWidth + 8;
     const int status_width = column - status_left - kUpdateButtonWidth - 2 * kPadding;
     Place(app_label_, QRect(kPadding, kCardTop, column - 2 * kPadding, 22));
-    Place(app_version_, QRect(kPadding, kCardTop + 24, 180, 22));
+    Place(app_version_, QRect(kPadding, kCardTop + 24, kVersionWidth, 22));
     Place(app_status_text_, QRect(status_left, kCardTop + 24, status_width, 22));
     Place(app_update_, QRect(column - kPadding - kUpdateButtonWidth, kCardTop + 8, kUpdateButtonWidth, 32));
     Place(firmware_label_, QRect(kPadding, kCardTop + 64, column - 2 * kPadding, 22));
-    Place(firmware_version_text_, QRect(kPadding, kCardTop + 88, 180, 22));
+    Place(firmware_version_text_, QRect(kPadding, kCardTop + 88, kVersionWidth, 22));
     Place(firmware_status_text_, QRect(status_left, kCardTop + 88, status_width, 22));
     Place(firmware_update_, QRect(column - kPadding - kUpdateButtonWidth, kCardTop + 72, kUpdateButtonWidth, 32));
     Place(check_, QRect(kPadding, kCardTop + 136, 220, 36));
@@ -149,6 +165,7 @@ void SettingsPage::ReloadTexts() {
     title(close_label_, main_text::kWhenClosed);
     title(close_to_tray_, main_text::kCloseToTray);
     title(close_exits_, main_text::kCloseExits);
+    title(no_tray_, main_text::kNoTray);
     title(startup_, main_text::kStartup);
     title(autorun_, main_text::kAutorun);
     title(start_minimised_, main_text::kStartMinimised);
@@ -197,9 +214,20 @@ void SettingsPage::Load() {
         start_minimised_->SetEnabled(autorun);
         start_minimised_->SetCheck(autorun && host_.Keys().ReadNamedValue("autorun_minimize") == 1);
     }
-    const bool to_tray = host_.Keys().ReadNamedValue("exit_mode") == 1;
-    if (close_to_tray_) close_to_tray_->SetCheck(to_tray);
+    // Without a tray the close button ends the program, whatever was chosen
+    // once: the page shows that, and why.
+    const bool to_tray = tray_available_ && host_.Keys().ReadNamedValue("exit_mode") == 1;
+    if (close_to_tray_) {
+        close_to_tray_->SetCheck(to_tray);
+        close_to_tray_->SetEnabled(tray_available_);
+    }
     if (close_exits_) close_exits_->SetCheck(!to_tray);
+    if (no_tray_) no_tray_->SetVisible(!tray_available_);
+}
+
+void SettingsPage::SetTrayAvailable(bool available) {
+    tray_available_ = available;
+    Load();
 }
 
 bool SettingsPage::OnMessage(int control_id, int code, DUI::WParam wparam, DUI::LParam lparam) {
@@ -218,6 +246,9 @@ bool SettingsPage::OnMessage(int control_id, int code, DUI::WParam wparam, DUI::
         case main_id::kAppUpdate: actions_.OfferUpdate(1); return true;
         case main_id::kFirmwareUpdate: actions_.OfferUpdate(2); return true;
         case main_id::kCheckVersions:
+            // The page says at once that it is asking; the answers replace it.
+            SetVersionStatus(1, kStatusChecking);
+            SetVersionStatus(2, kStatusChecking);
             // The firmware version first, so that the check compares with
             // what the mouse runs now.
             host_.Session().AddTask(task::kFirmwareVersion);
@@ -280,6 +311,8 @@ QString SettingsPage::FirmwareVersionText() const {
 // in the current language, from what the last check found.
 QString SettingsPage::StatusText(int which) const {
     const int status = which == 1 ? app_status_ : firmware_status_;
+    if (status == kStatusChecking) return host_.Text(main_text::kCheckingVersions);
+    if (status == kStatusUnreachable) return host_.Text(main_text::kServerUnreachable);
     if (status == kStatusUpToDate) return host_.Text(main_text::kUpToDate);
     if (status != kStatusNewer) return QString();
     const DeviceFacts facts = host_.Session().Facts();
@@ -295,7 +328,7 @@ void SettingsPage::ShowVersions() {
     const auto show_status = [this](DUI::MText* text, DUI::MButton* button, int which, int status) {
         if (text) {
             text->SetTitle(StatusText(which));
-            text->SetTextColor(status == kStatusNewer ? DUI::palette::kAccent : DUI::palette::kSuccess);
+            text->SetTextColor(StatusColour(status));
         }
         if (button) button->SetEnabled(status == kStatusNewer);
     };

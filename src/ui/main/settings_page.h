@@ -44,9 +44,12 @@ public:
     void SetLinks(const SoftwareLinks& links);
     // Controls from the stored choices: language, autorun, close behaviour.
     void Load();
+    // Without a tray, minimising to it is not offered, and the page says why.
+    void SetTrayAvailable(bool available);
 
     // Version labels and update controls (which: 1 application, 2 firmware;
-    // status: 0 not checked, 1 newer published, 2 up to date).
+    // status: 0 not checked, 1 newer published, 2 up to date, 3 the server
+    // gave no answer, -1 asked and waiting).
     void SetFirmwareVersion(const std::string& version);
     void SetVersionStatus(int which, int status);
 
@@ -75,6 +78,7 @@ private:
     std::string firmware_version_;
     int app_status_ = 0;
     int firmware_status_ = 0;
+    bool tray_available_ = true;
 
     DUI::CArea* area_ = nullptr;
     DUI::MButton* back_ = nullptr;
@@ -85,6 +89,7 @@ private:
     DUI::MText* close_label_ = nullptr;
     DUI::CRadioButton* close_to_tray_ = nullptr;
     DUI::CRadioButton* close_exits_ = nullptr;
+    DUI::MText* no_tray_ = nullptr;
     DUI::CArea* startup_ = nullptr;
     DUI::CCheckButton* autorun_ = nullptr;
     DUI::CCheckButton* start_minimised_ = nullptr;

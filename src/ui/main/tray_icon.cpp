@@ -46,6 +46,11 @@ void TrayIcon::Add(const QIcon& icon, const QString& tip, DUI::MWindow& window, 
     icon_->show();
 }
 
+void TrayIcon::SetTip(const QString& tip) {
+    tip_ = CutTip(tip);
+    if (icon_) icon_->setToolTip(tip_);
+}
+
 int TrayIcon::Remove() {
     if (!icon_) return 1;
     icon_->hide();

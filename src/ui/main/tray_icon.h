@@ -47,6 +47,8 @@ public:
     bool Available() const { return available_; }
     // The tip as it was stored (already cut); empty before Add.
     const QString& Tip() const { return tip_; }
+    // A new tip (cut as Add cuts it), shown at once when the icon is.
+    void SetTip(const QString& tip);
 
     // Pops up the one-item menu (command 100, `exit_text`) at the cursor,
     // owned by the window; choosing the item calls `on_exit` from the

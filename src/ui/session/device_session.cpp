@@ -150,6 +150,13 @@ void DeviceSession::SwitchProfile(int profile) {
     AddTask(task::kWriteAll);
 }
 
+bool DeviceSession::RenameProfile(int profile, const std::string& name) {
+    if (!store_.RenameProfile(profile, name)) return false;
+    std::lock_guard lock(facts_mutex_);
+    if (facts_.profile == profile) facts_.profile_name = name;
+    return true;
+}
+
 DeviceFacts DeviceSession::Facts() const {
     std::lock_guard lock(facts_mutex_);
     return facts_;
@@ -210,7 +217,10 @@ void DeviceSession::RunTask(Task task) {
 
 void DeviceSession::Dispatch(const Task& task) {
     switch (task.code) {
-        case task::kStartUp: RefreshAndReadBack(true); break;
+        case task::kStartUp:
+            ProbeDesktopPointer();
+            RefreshAndReadBack(true);
+            break;
         case task::kArrival:
             if (!ArrivalConcernsUs(task)) break;
             SleepMs(1);
@@ -375,7 +385,7 @@ bool DeviceSession::ReadDeviceSettings(bool refresh_form) {
             std::lock_guard lock(facts_mutex_);
             facts_.radio_link = 0;
         }
-        Emit(view::Battery{previous.battery_second, 100});
+        Emit(view::Battery{previous.battery_first, 100});
         Emit(view::DeviceBattery{selection, previous.battery_first, 100});
     }
     ReportBuffer buffer{};
@@ -394,7 +404,7 @@ bool DeviceSession::ReadDeviceSettings(bool refresh_form) {
             facts_.battery_second = info.battery_second;
             facts_.radio_link = info.radio_link;
         }
-        Emit(view::Battery{info.battery_second, info.battery_first});
+        Emit(view::Battery{info.battery_first, info.battery_second});
         Emit(view::DeviceBattery{selection, info.battery_first, info.battery_second});
     }
     if (Facts().radio_link == 0) {
@@ -577,6 +587,12 @@ void DeviceSession::ApplyPointerSettings(int kind) {
     }
 }
 
+// The desktop is asked once, on the worker at start-up (it runs a program);
+// until then the page assumes it can change the settings.
+bool DeviceSession::DesktopPointerWritable() const { return pointer_writable_.load(); }
+
+void DeviceSession::ProbeDesktopPointer() { pointer_writable_.store(pointer_.Available()); }
+
 void DeviceSession::ResetDpi() {
     const int profile = Profile();
     ReadDpiDefaults(DescriptorFile(), store_, profile, true);
@@ -595,10 +611,18 @@ void DeviceSession::RestoreDefaults() {
         std::lock_guard lock(facts_mutex_);
         facts_.report_rate = *rate;
     }
+    ReadBackRestoredSettings();
     std::string name;
     store_.GetProfileName(profile, name);
     Emit(view::ProfileShown{profile, name});
     Emit(view::ReloadPages{});
+}
+
+// The mouse's factory values include what no descriptor carries (its
+// lighting effect, the debounce time): they are read back into the current
+// profile, so that every page shows what the mouse now runs.
+void DeviceSession::ReadBackRestoredSettings() {
+    if (auto mode = ReadBackSettings(devices_, store_, Profile(), Facts().sensor_code)) SetLightMode(*mode);
 }
 
 // ---------------------------------------------------------------------------
@@ -612,7 +636,11 @@ void DeviceSession::CheckFirmwareVersion() {
     }
     const auto offer = vantrel::CheckFirmwareVersion(http_, CurrentDescriptor().firmware_url,
                                                      facts.firmware_version, language_);
-    if (!offer) return;
+    if (!offer) {
+        // Without the mouse's own version there was nothing to ask.
+        if (!facts.firmware_version.empty()) ShowVersionUnreachable(2);
+        return;
+    }
     {
         std::lock_guard lock(facts_mutex_);
         facts_.server_firmware_version = offer->server_version;
@@ -629,7 +657,10 @@ void DeviceSession::CheckApplicationVersion() {
     }
     const auto offer =
         vantrel::CheckApplicationVersion(http_, catalogue_.Links().upgrade, catalogue_.Links().version, language_);
-    if (!offer) return;
+    if (!offer) {
+        ShowVersionUnreachable(1);
+        return;
+    }
     {
         std::lock_guard lock(facts_mutex_);
         facts_.server_app_version = offer->server_version;
@@ -637,6 +668,16 @@ void DeviceSession::CheckApplicationVersion() {
     }
     Emit(view::VersionStatus{1, offer->status, offer->label});
     if (offer->status == kVersionNewer) Emit(view::UpdateOffer{1});
+}
+
+// A check that got no answer says so, instead of leaving the window with
+// the last answer it had.
+void DeviceSession::ShowVersionUnreachable(int which) {
+    {
+        std::lock_guard lock(facts_mutex_);
+        (which == 1 ? facts_.app_status : facts_.firmware_status) = kVersionUnreachable;
+    }
+    Emit(view::VersionStatus{which, kVersionUnreachable, language_.Text(kTextServerUnreachable)});
 }
 
 void DeviceSession::DownloadApplicationTask() {

@@ -83,7 +83,7 @@ struct DeviceFacts {
     std::string firmware_version;
     std::string server_firmware_version;
     std::string server_app_version;
-    int app_status = 0;       // 0 not checked, 1 newer published, 2 up to date
+    int app_status = 0;       // 0 not checked, 1 newer published, 2 up to date, 3 no answer
     int firmware_status = 0;
 };
 
@@ -136,6 +136,9 @@ public:
     // on), whose value the caller has stored for the current profile. Each
     // change is a task of its own, so none is lost to the next.
     void QueuePointerChange(int kind);
+    // Whether the desktop's pointer settings can be changed from here (a
+    // backend for this desktop is there); any thread may ask.
+    bool DesktopPointerWritable() const;
     // The DPI stage count and stage the window shows.
     ShownDpi& Shown() { return shown_dpi_; }
     // The settings page's restore defaults: forget which models were read,
@@ -143,6 +146,8 @@ public:
     void RequestRestoreDefaults();
     // Makes `profile` current and active (the profile chooser); then task 5.
     void SwitchProfile(int profile);
+    // Renames a profile in the store; the current one's shown name follows.
+    bool RenameProfile(int profile, const std::string& name);
 
     DeviceFacts Facts() const;
     Descriptor CurrentDescriptor() const;
@@ -187,13 +192,16 @@ private:
     void WriteKeyTable();
     void WriteLightingTask();
     void RestoreDefaults();
+    void ReadBackRestoredSettings();
     void ResetDpi();
     void ApplyPointerSettings(int kind);
+    void ProbeDesktopPointer();
     void ReadFirmwareVersionTask();
 
     // Updates.
     void CheckFirmwareVersion();
     void CheckApplicationVersion();
+    void ShowVersionUnreachable(int which);
     void DownloadApplicationTask();
     void FirmwareUpdateTask();
 
@@ -212,6 +220,7 @@ private:
     TaskQueue queue_;
     std::atomic<bool> busy_{false};
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> pointer_writable_{true};
 
     mutable std::mutex facts_mutex_;
     DeviceFacts facts_;

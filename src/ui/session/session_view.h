@@ -23,6 +23,8 @@ struct DeviceVersion { int device_type; unsigned release; };
 struct DeviceSelected { int device_type; };
 struct ModelLoaded { int device_type; };  // descriptor and catalogue facts readable from the session
 struct ProfileShown { int profile; std::string name; };
+// The shown mouse's two battery values in the order it reports them (the
+// first is the level), from a read-back or a receiver's link report.
 struct Battery { int first; int second; };
 struct DeviceBattery { int device_type; int first; int second; };
 struct FirmwareVersion { std::string text; };
@@ -33,7 +35,8 @@ struct ClosePopups {};
 struct StopRecording {};
 struct DeviceGroupVisible { bool visible; };
 // Result of a version check: `which` 1 application, 2 firmware; status 1
-// newer version published, 2 up to date; `label` the text to show.
+// newer version published, 2 up to date, 3 the server gave no answer;
+// `label` the text to show.
 struct VersionStatus { int which; int status; std::string label; };
 struct UpdateOffer { int which; };  // ask the user; confirming queues task 26 or 27
 struct DownloadProgress { int percent; };

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "ui/shell/private_folder.h"
+
 namespace vantrel {
 
 namespace emu {
@@ -28,12 +30,10 @@ public:
     bool Running() const;
     // The socket folder to hand to the emulator backend and the hot-plug
     // watcher; empty before Start.
-    const std::filesystem::path& Folder() const { return folder_; }
+    const std::filesystem::path& Folder() const { return folder_.Path(); }
 
 private:
-    void RemoveFolder();
-
-    std::filesystem::path folder_;
+    PrivateFolder folder_;
     std::unique_ptr<emu::EmuServer> mouse_;
 };
 

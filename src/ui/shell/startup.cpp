@@ -23,6 +23,7 @@
 #include "ui/main/device_main_dlg.h"
 #include "ui/main/window_messages.h"
 #include "ui/shell/command_line.h"
+#include "ui/shell/demo_home.h"
 #include "ui/shell/demo_mouse.h"
 #include "ui/shell/instance_lock.h"
 #include "ui/shell/screen_probe.h"
@@ -108,6 +109,7 @@ struct Startup {
     std::filesystem::path program_dir;
     AppConfig config;
     InstanceLock instance_lock;
+    DemoHome demo_home;
     DemoMouse demo;
     DeviceLock device_lock;
 };
@@ -184,6 +186,10 @@ int RunVantrel(int argc, char** argv) {
     startup.program_dir = ProgramDirectory();
     startup.config = ReadAppConfig(ConfigFile(startup.program_dir));
     if (!TakeInstance(startup.config.instance_name, startup.instance_lock)) return kExitSecondStart;
+    if (startup.command_line.demo && !startup.demo_home.Start()) {
+        std::cerr << "vantrel: the demo's private folder could not be made\n";
+        return kExitFailure;
+    }
     if (startup.command_line.demo && !startup.demo.Start()) {
         std::cerr << "vantrel: the demo mouse could not be started\n";
         return kExitFailure;
