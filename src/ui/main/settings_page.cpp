@@ -191,7 +191,7 @@ void SettingsPage::SetLinks(const SoftwareLinks& links) {
 
 void SettingsPage::Load() {
     if (languages_) languages_->SetCurSel(languages_->FindData(host_.Session().GetLanguage().Current()));
-    const bool autorun = AutorunEntryExists(instance_name_);
+    const bool autorun = AutorunEntryExists();
     if (autorun_) autorun_->SetCheck(autorun);
     if (start_minimised_) {
         start_minimised_->SetEnabled(autorun);
@@ -249,7 +249,7 @@ void SettingsPage::OnAutorun() {
         start_minimised_->SetEnabled(false);
     }
     host_.Keys().WriteNamedValue("autorun_minimize", "0");
-    RemoveAutorunEntry(instance_name_);
+    RemoveAutorunEntry();
 }
 
 void SettingsPage::OnStartMinimised() {
