@@ -60,6 +60,8 @@ std::vector<std::string> ExpectedFiles() {
                                       "usr/share/vantrel/language/2052.lan",
                                       "usr/share/applications/io.vantrel.Vantrel.desktop",
                                       "usr/share/metainfo/io.vantrel.Vantrel.metainfo.xml",
+                                      "usr/share/bash-completion/completions/vantrelctl",
+                                      "usr/share/fish/vendor_completions.d/vantrelctl.fish",
                                       "usr/lib/udev/rules.d/70-vantrel.rules",
                                       "usr/share/man/man1/vantrel.1.gz",
                                       "usr/share/man/man1/vantrelctl.1.gz",
@@ -85,7 +87,7 @@ bool StartsWithAny(const std::string& text, const std::vector<std::string>& pref
     return false;
 }
 
-TEST_F(InstallTree, HoldsTheProgramsDataDesktopEntryMetadataIconUdevRuleAndManualPages) {
+TEST_F(InstallTree, HoldsTheProgramsDataDesktopEntryMetadataIconCompletionsUdevRuleAndManualPages) {
     const std::set<std::string> installed = InstalledFiles();
     for (const std::string& file : ExpectedFiles()) EXPECT_TRUE(installed.count(file)) << file << " is not installed";
 }
@@ -104,6 +106,8 @@ TEST_F(InstallTree, PutsNothingOutsideThePackagesFoldersAndOnlyTheThreeProgramsI
                                               "usr/share/vantrel/",
                                               "usr/share/applications/",
                                               "usr/share/metainfo/",
+                                              "usr/share/bash-completion/completions/",
+                                              "usr/share/fish/vendor_completions.d/",
                                               "usr/share/icons/hicolor/",
                                               "usr/lib/udev/rules.d/",
                                               "usr/share/man/man1/",
@@ -127,10 +131,12 @@ TEST_F(InstallTree, ProgramsAreExecutableAndNothingIsWritableByOthers) {
     }
 }
 
-TEST_F(InstallTree, TheInstalledRuleMetadataAndManualPagesAreTheBuiltOnes) {
+TEST_F(InstallTree, TheInstalledRuleMetadataCompletionAndManualPagesAreTheBuiltOnes) {
     EXPECT_EQ(ReadFileBytes(Root() / "usr/lib/udev/rules.d/70-vantrel.rules"), ReadFileBytes(VANTREL_UDEV_RULES_FILE));
     EXPECT_EQ(ReadFileBytes(Root() / "usr/share/metainfo/io.vantrel.Vantrel.metainfo.xml"),
               ReadFileBytes(VANTREL_METAINFO_FILE));
+    EXPECT_EQ(ReadFileBytes(Root() / "usr/share/bash-completion/completions/vantrelctl"),
+              ReadFileBytes(VANTREL_BASH_COMPLETION_FILE));
     const fs::path gzip = FindOnPath("gzip");
     ASSERT_FALSE(gzip.empty());
     ProcessOptions options;
