@@ -242,6 +242,7 @@ TEST(DeviceSession, PointerTaskAppliesTheStoredSpeedAndDoubleClickThroughGsettin
     test::TempDir desktop;
     test::ScopedEnv backend("GSETTINGS_BACKEND", "keyfile");
     test::ScopedEnv config("XDG_CONFIG_HOME", (desktop.path() / "config").c_str());
+    test::ScopedEnv gnome("XDG_CURRENT_DESKTOP", "GNOME");
     if (!PointerSettings().Available()) GTEST_SKIP() << "gsettings or its mouse schema is not installed";
     test::SessionFixture f;
     ASSERT_TRUE(f.StartAndSettle());
@@ -258,6 +259,33 @@ TEST(DeviceSession, PointerTaskAppliesTheStoredSpeedAndDoubleClickThroughGsettin
     ASSERT_TRUE(reader.ReadDoubleClickTime(double_click));
     EXPECT_EQ(speed, 15);
     EXPECT_EQ(double_click, 340);
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(DeviceSession, OnPlasmaThePointerTaskWritesPlasmasKeys) {
+    test::TempDir desktop;
+    test::ScopedEnv plasma("XDG_CURRENT_DESKTOP", "KDE");
+    test::ScopedEnv config("XDG_CONFIG_HOME", (desktop.path() / "config").c_str());
+    test::ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (desktop.path() / "no-bus").string()).c_str());
+    if (!PointerSettings().Available()) GTEST_SKIP() << "kwriteconfig5 is not installed";
+    test::SessionFixture f;
+    ASSERT_TRUE(f.StartAndSettle());
+    const int profile = f.session->Facts().profile;
+    f.store.SetSetting(profile, "mouse_speed", "15");
+    f.store.SetSetting(profile, "doubleclick_time", "340");
+    f.session->SetPointerChange(kPointerSpeed);
+    ASSERT_TRUE(f.RunAndSettle(task::kPointer));
+    f.session->SetPointerChange(kPointerDoubleClick);
+    ASSERT_TRUE(f.RunAndSettle(task::kPointer));
+    EXPECT_NE(test::ReadFileBytes(desktop / "config" / "kcminputrc").find("XLbInptPointerAcceleration=0.5"),
+              std::string::npos);
+    EXPECT_NE(test::ReadFileBytes(desktop / "config" / "kdeglobals").find("DoubleClickInterval=340"),
+              std::string::npos);
 }
 
 }  // namespace
