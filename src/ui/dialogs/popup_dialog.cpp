@@ -17,6 +17,12 @@ constexpr int kCloseFrames = 4;  // normal, hover, pressed, disabled side by sid
 
 }  // namespace
 
+TipPlacement TipPlacementFor(const QString& platform_name) {
+    return platform_name.startsWith(QLatin1String("wayland")) ? TipPlacement::kInsideOwner : TipPlacement::kDesktop;
+}
+
+TipPlacement PlatformTipPlacement() { return TipPlacementFor(QGuiApplication::platformName()); }
+
 QSize FitInside(const QSize& picture, const QSize& bound) {
     if (picture.width() <= bound.width() && picture.height() <= bound.height())
         return picture;
@@ -34,6 +40,22 @@ bool PopupDialog::CreatePopup(DUI::MWindow* owner, const QString& title, const Q
     if (!Create(owner, title, kPopupStyle, 0, QRect(QPoint(0, 0), size)))
         return false;
     setFixedSize(size);
+    return true;
+}
+
+bool PopupDialog::CreateTip(DUI::MWindow* owner, const QString& title, const QSize& size, TipPlacement placement) {
+    if (placement == TipPlacement::kDesktop || owner == nullptr) {
+        if (!CreatePopup(owner, title, size)) return false;
+        KeepFocusAway();
+        return true;
+    }
+    owner_ = owner;
+    if (!Title().isEmpty()) return true;
+    if (!Create(owner, title, DUI::kStyleChild | DUI::kStyleClipSiblings, 0, QRect(QPoint(0, 0), size))) return false;
+    setFixedSize(size);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
     return true;
 }
 
@@ -64,12 +86,21 @@ void PopupDialog::MoveInside(const QPoint& top_left) {
 }
 
 void PopupDialog::CentreOnOwner() {
+    if (InsideOwner()) {
+        CenterWindow();
+        return;
+    }
     if (!owner_ || !owner_->isVisible()) {
         CenterWindow();
         return;
     }
     const QRect frame = owner_->frameGeometry();
     MoveInside(frame.center() - QPoint(width() / 2, height() / 2));
+}
+
+void PopupDialog::PlaceInLowerRightCorner(int gap) {
+    const QRect area = InsideOwner() && parentWidget() ? parentWidget()->rect() : AvailableArea();
+    move(area.right() + 1 - gap - width(), area.bottom() + 1 - gap - height());
 }
 
 // A tip is a tool-tip window to the desktop: above the other windows, out

@@ -10,10 +10,9 @@ constexpr int kMargin = 20;
 
 SaveWaitDlg::SaveWaitDlg(DialogTexts texts) : PopupDialog(std::move(texts)) {}
 
-bool SaveWaitDlg::Open(DUI::MWindow* owner) {
-    if (!CreatePopup(owner, QStringLiteral("SaveWaitDlg"), kSize))
+bool SaveWaitDlg::Open(DUI::MWindow* owner, TipPlacement placement) {
+    if (!CreateTip(owner, QStringLiteral("SaveWaitDlg"), kSize, placement))
         return false;
-    KeepFocusAway();
     EnsureInitialised();
     return true;
 }
@@ -27,6 +26,7 @@ void SaveWaitDlg::ShowTip() {
         bar->SetRun(true);
     CentreOnOwner();
     show();
+    raise();
     SetTimer(kHideTimer, kHideAfterMs);
 }
 

@@ -17,8 +17,9 @@ public:
 
     explicit SaveWaitDlg(DialogTexts texts = {});
 
-    // Makes the (hidden) window above `owner`. False when it cannot be made.
-    bool Open(DUI::MWindow* owner);
+    // Makes the (hidden) window above `owner`, or inside it (TipPlacement).
+    // False when it cannot be made.
+    bool Open(DUI::MWindow* owner, TipPlacement placement = PlatformTipPlacement());
     // Shows the tip centred on the owner and restarts the 2 s. Does nothing
     // before Open.
     void ShowTip();

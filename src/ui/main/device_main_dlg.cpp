@@ -74,6 +74,9 @@ DeviceMainDlg::DeviceMainDlg(MainWindowSetup setup, Registry& registry, Language
       session_(std::make_unique<DeviceSession>(PathsOf(setup_), language_, registry_, store_,
                                                std::move(setup_.backend), *events_)),
       tray_(setup_.tray_available),
+      notices_(std::make_unique<DesktopNotices>(
+          registry_, [this](int id) { return Text(id); }, [this](int type) { return ModelName(type); },
+          [this] { return OutOfSight(); })),
       frame_(*this),
       home_(*this),
       panel_(*this),
@@ -93,6 +96,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowSetup setup, Registry& registry, Language
     };
     url_opener_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     file_chooser_ = [this](bool save, const QString& filter) { return AskForFile(this, save, filter); };
+    updates_->SetOnFirmwareFinished([this](bool updated) { notices_->FirmwareFinished(current_type_, updated); });
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
@@ -230,6 +234,13 @@ DialogTexts DeviceMainDlg::Texts() const {
     return [this](int text_id) { return Text(text_id); };
 }
 
+QString DeviceMainDlg::ModelName(int device_type) const {
+    const DeviceModelEntry* model = session_->GetCatalogue().FindModel(device_type);
+    return model ? QString::fromStdString(model->name) : QString();
+}
+
+bool DeviceMainDlg::OutOfSight() const { return !isVisible() || isMinimized(); }
+
 int DeviceMainDlg::CurrentProfile() const { return session_->Facts().profile; }
 
 bool DeviceMainDlg::DeviceConnected() const { return session_->Facts().device_connected; }
@@ -331,10 +342,9 @@ void DeviceMainDlg::OnCommand(DUI::WParam command) {
 }
 
 void DeviceMainDlg::OnTrayMessage(DUI::LParam mouse_message) {
+    // A right click opens the icon's own menu (TrayIcon::SetMenu).
     if (mouse_message == message::kTrayLeftDown || mouse_message == message::kTrayLeftDoubleClick) {
         ShowFromTray();
-    } else if (mouse_message == message::kTrayRightUp) {
-        tray_.ShowMenu(Text(main_text::kExit), [this] { PostWindowMessage(message::kCommand, message::kCommandExit); });
     }
 }
 
@@ -481,6 +491,17 @@ void DeviceMainDlg::OnDeviceState(int device_type, int mode, int link_state) {
 void DeviceMainDlg::OnDeviceBattery(int device_type, int level) {
     home_.SetBattery(device_type, level);
     if (device_type == current_type_) panel_.SetBattery(home_.HasBattery(device_type) ? level : -1);
+    ShowBatteryInTray(device_type, level);
+    notices_->Battery(device_type, home_.ThroughReceiver(device_type) ? level : -1);
+}
+
+void DeviceMainDlg::ShowBatteryInTray(int device_type, int level) {
+    if (device_type != current_type_) return;
+    QString tip = QString::fromStdString(setup_.config.instance_name);
+    if (home_.ThroughReceiver(device_type) && level > 0) {
+        tip += QStringLiteral("\n%1 \u2013 %2 %3%").arg(ModelName(device_type), Text(main_text::kBattery)).arg(level);
+    }
+    tray_.SetTip(tip);
 }
 
 void DeviceMainDlg::OnTitle(int text_id) {
@@ -490,6 +511,11 @@ void DeviceMainDlg::OnTitle(int text_id) {
 
 void DeviceMainDlg::ShowDpiPopup(int dpi) {
     if (!dpi_tip_ || !descriptor_.show_dpitips) return;
+    // A tip inside the window cannot be seen while the window is away.
+    if (dpi_tip_->InsideOwner() && OutOfSight()) {
+        notices_->Dpi(dpi);
+        return;
+    }
     dpi_tip_->SetMaximum(session_->Facts().dpi_highest);
     dpi_tip_->Show(dpi);
 }
@@ -517,6 +543,7 @@ void DeviceMainDlg::SwitchLanguage(int language_id) {
 }
 
 void DeviceMainDlg::ReloadAllTexts() {
+    tray_.SetMenu(Text(main_text::kExit), [this] { PostWindowMessage(message::kCommand, message::kCommandExit); });
     frame_.ReloadTexts([this](int id) { return Text(id); });
     home_.ReloadTexts();
     panel_.ReloadTexts();

@@ -18,6 +18,7 @@
 #include "ui/dui/controls.h"
 #include "ui/dui/mdialog.h"
 #include "ui/main/buttons_page.h"
+#include "ui/main/desktop_notices.h"
 #include "ui/main/device_panel.h"
 #include "ui/main/dpi_page.h"
 #include "ui/main/home_page.h"
@@ -132,6 +133,7 @@ public:
     SettingsPage& Settings() { return settings_; }
     UpdateFlow& Updates() { return *updates_; }
     TrayIcon& Tray() { return tray_; }
+    DesktopNotices& Notices() { return *notices_; }
     SessionEvents& Events() { return *events_; }
 
 protected:
@@ -160,6 +162,10 @@ private:
     void QuitRoutine();
     void EndSession();
     DialogTexts Texts() const;
+    QString ModelName(int device_type) const;
+    bool OutOfSight() const;
+    // The tray icon's tip: the program, and the battery of a wireless mouse.
+    void ShowBatteryInTray(int device_type, int level);
 
     MainWindowSetup setup_;
     Registry& registry_;
@@ -170,6 +176,7 @@ private:
     std::unique_ptr<SessionEvents> events_;
     std::unique_ptr<DeviceSession> session_;
     TrayIcon tray_;
+    std::unique_ptr<DesktopNotices> notices_;
     InstanceServer instance_server_;
     std::unique_ptr<HotplugWatcher> watcher_;
     std::mutex hotplug_mutex_;

@@ -36,6 +36,7 @@ constexpr int kCloseExits = 287;
 constexpr int kWebsite = 289;
 constexpr int kFeedback = 290;
 constexpr int kQuestions = 291;
+constexpr int kDesktopNotifications = 292;
 // Buttons page.
 constexpr int kMousePicture = 67;
 constexpr int kKeyList = 68;
@@ -144,6 +145,7 @@ constexpr int kMouse = 935;
 constexpr int kAppSettings = 936;
 constexpr int kButtonAssignments = 937;
 constexpr int kNotAvailable = 939;
+constexpr int kDesktopNotifications = 1400;
 }  // namespace main_text
 
 }  // namespace vantrel

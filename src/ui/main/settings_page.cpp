@@ -4,6 +4,7 @@
 #include "app/language.h"
 #include "ui/dui/manager.h"
 #include "ui/main/control_maker.h"
+#include "ui/main/desktop_notices.h"
 #include "ui/main/main_ids.h"
 
 namespace vantrel {
@@ -49,6 +50,7 @@ void SettingsPage::MakeGeneral(QWidget* area) {
     close_label_ = make.Text(static_id::kCloseLabel, general_, type_size::kBody, true);
     close_to_tray_ = make.Make<DUI::CRadioButton>("CRadioButton", main_id::kCloseToTray, general_);
     close_exits_ = make.Make<DUI::CRadioButton>("CRadioButton", main_id::kCloseExits, general_);
+    notifications_ = make.Make<DUI::CCheckButton>("CCheckButton", main_id::kDesktopNotifications, general_);
 }
 
 void SettingsPage::MakeStartup(QWidget* area) {
@@ -103,18 +105,19 @@ void SettingsPage::UISize(const QRect& area_rect) {
     Place(back_, QRect(kLeft, 24, 96, 32));
     Place(title_, QRect(kLeft + 112, 24, column, 32));
 
-    Place(general_, QRect(kLeft, 80, column, 180));
+    Place(general_, QRect(kLeft, 80, column, 220));
     Place(language_label_, QRect(kPadding, kCardTop + 4, kFieldLeft - 2 * kPadding, 24));
     Place(languages_, QRect(kFieldLeft, kCardTop, column - kFieldLeft - kPadding, 32));
     Place(close_label_, QRect(kPadding, kCardTop + 52, kFieldLeft - 2 * kPadding, 44));
     Place(close_to_tray_, QRect(kFieldLeft, kCardTop + 52, column - kFieldLeft - kPadding, 28));
     Place(close_exits_, QRect(kFieldLeft, kCardTop + 88, column - kFieldLeft - kPadding, 28));
+    Place(notifications_, QRect(kPadding, kCardTop + 128, inner, 28));
 
-    Place(startup_, QRect(kLeft, 276, column, 124));
+    Place(startup_, QRect(kLeft, 316, column, 124));
     Place(autorun_, QRect(kPadding, kCardTop, inner, 28));
     Place(start_minimised_, QRect(kPadding + 28, kCardTop + 36, inner - 28, 28));
 
-    Place(mouse_, QRect(kLeft, 416, column, 152));
+    Place(mouse_, QRect(kLeft, 456, column, 152));
     Place(restore_text_, QRect(kPadding, kCardTop, inner - 160, 96));
     Place(restore_, QRect(column - kPadding - 144, kCardTop + 8, 144, 36));
 
@@ -149,6 +152,7 @@ void SettingsPage::ReloadTexts() {
     title(close_label_, main_text::kWhenClosed);
     title(close_to_tray_, main_text::kCloseToTray);
     title(close_exits_, main_text::kCloseExits);
+    title(notifications_, main_text::kDesktopNotifications);
     title(startup_, main_text::kStartup);
     title(autorun_, main_text::kAutorun);
     title(start_minimised_, main_text::kStartMinimised);
@@ -200,6 +204,7 @@ void SettingsPage::Load() {
     const bool to_tray = host_.Keys().ReadNamedValue("exit_mode") == 1;
     if (close_to_tray_) close_to_tray_->SetCheck(to_tray);
     if (close_exits_) close_exits_->SetCheck(!to_tray);
+    if (notifications_) notifications_->SetCheck(DesktopNotificationsOn(host_.Keys()));
 }
 
 bool SettingsPage::OnMessage(int control_id, int code, DUI::WParam wparam, DUI::LParam lparam) {
@@ -213,6 +218,7 @@ bool SettingsPage::OnMessage(int control_id, int code, DUI::WParam wparam, DUI::
             return true;
         case main_id::kCloseToTray:
         case main_id::kCloseExits: OnCloseBehaviour(); return true;
+        case main_id::kDesktopNotifications: OnDesktopNotifications(); return true;
         case main_id::kAutorun: OnAutorun(); return true;
         case main_id::kStartMinimised: OnStartMinimised(); return true;
         case main_id::kAppUpdate: actions_.OfferUpdate(1); return true;
@@ -235,6 +241,11 @@ bool SettingsPage::OnMessage(int control_id, int code, DUI::WParam wparam, DUI::
 void SettingsPage::OnCloseBehaviour() {
     const bool to_tray = close_to_tray_ && close_to_tray_->GetCheck();
     host_.Keys().WriteNamedValue("exit_mode", to_tray ? "1" : "0");
+}
+
+void SettingsPage::OnDesktopNotifications() {
+    const bool on = notifications_ && notifications_->GetCheck();
+    SetDesktopNotificationsOn(host_.Keys(), on);
 }
 
 void SettingsPage::OnAutorun() {
