@@ -80,5 +80,16 @@ TEST_F(SavedTipTest, HiddenByThePopUpSweepTheTipStopsItsBar) {
     EXPECT_TRUE(tip.isVisible()) << "a swept tip shows again at the next save";
 }
 
+TEST(SavedTipPlacement, InsideItsOwnerTheTipIsCentredInIt) {
+    UseBuiltSkin();
+    RecordingOwner owner;
+    SaveWaitDlg tip{ShippedTexts(kEnglish)};
+    ASSERT_TRUE(tip.Open(&owner, TipPlacement::kInsideOwner));
+    tip.ShowTip();
+    EXPECT_FALSE(tip.isWindow());
+    EXPECT_TRUE(tip.isVisible());
+    EXPECT_LE((tip.geometry().center() - owner.rect().center()).manhattanLength(), 2);
+}
+
 }  // namespace
 }  // namespace vantrel::test

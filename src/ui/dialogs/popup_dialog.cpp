@@ -18,7 +18,7 @@ constexpr int kCloseFrames = 4;  // normal, hover, pressed, disabled side by sid
 }  // namespace
 
 TipPlacement TipPlacementFor(const QString& platform_name) {
-    return platform_name.startsWith(QLatin1String("wayland")) ? TipPlacement::kInsideOwner : TipPlacement::kDesktop;
+    return DUI::CompositorPlacesWindows(platform_name) ? TipPlacement::kInsideOwner : TipPlacement::kDesktop;
 }
 
 TipPlacement PlatformTipPlacement() { return TipPlacementFor(QGuiApplication::platformName()); }

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScreen>
 #include <QSystemTrayIcon>
 
 #include "ui/dialogs/about_dlg.h"
@@ -174,6 +175,12 @@ void DeviceMainDlg::OnHotplugMessage() {
 void DeviceMainDlg::InitUI() {
     LoadBKImage(QStringLiteral("main_bkg.png"));
     EnableWndDrag(true, layout::kCaptionHeight);
+    EnableEdgeResize(layout::kResizeGrip);
+    // Smaller than its design the pages would crowd; a smaller screen still
+    // gets the whole window.
+    QSize smallest(layout::kWindowWidth, layout::kWindowHeight);
+    if (const QScreen* shown_on = screen()) smallest = smallest.boundedTo(shown_on->availableGeometry().size());
+    setMinimumSize(smallest);
     frame_.InitUI();
     const ControlMaker make(*this);
     home_area_ = make.Area(static_id::kHomeArea, nullptr);
