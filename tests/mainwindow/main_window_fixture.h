@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -92,6 +93,8 @@ public:
         window = std::make_unique<DeviceMainDlg>(std::move(setup), registry, language, store);
         window->SetExitHandler([this](int code) { exits.push_back(code); });
         window->SetUrlOpener([this](const QUrl& url) { opened.push_back(url); });
+        // Desktop notifications go nowhere unless a test gives a bus of its own.
+        window->Notices().UseBus([] { return QDBusConnection(QStringLiteral("no bus")); });
     }
 
     ~MainWindowFixture() {
