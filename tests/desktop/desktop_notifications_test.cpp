@@ -215,15 +215,8 @@ protected:
         ASSERT_TRUE(f->WaitForDevicePages()) << "the window never showed the wireless mouse";
     }
 
-    // What `vantrel-emu ctl` does to the emulated mouse.
     void Ctl(const QStringList& command) {
-        QProcess ctl;
-        ctl.start(QString::fromStdString((BuildBinDir() / "vantrel-emu").string()),
-                  QStringList{QStringLiteral("ctl"), QStringLiteral("--dir"),
-                              QString::fromStdString(f->emulator_dir().string())} +
-                      command);
-        ASSERT_TRUE(ctl.waitForFinished(10000));
-        ASSERT_EQ(ctl.exitCode(), 0) << ctl.readAllStandardError().toStdString();
+        ASSERT_EQ(f->Ctl(command), 0) << "vantrel-emu ctl " << command.join(QLatin1Char(' ')).toStdString();
         ASSERT_TRUE(f->Settle());
     }
 

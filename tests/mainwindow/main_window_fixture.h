@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -132,6 +133,19 @@ public:
     }
 
     std::string State() { return mouse ? mouse->StateJson() : std::string(); }
+
+    // Drives the emulated mouse as a user of vantrel-emu would ("battery 15
+    // 0", "dpi-button"); the exit status of `vantrel-emu ctl`, -1 when it did
+    // not end.
+    int Ctl(const QStringList& command) {
+        QProcess ctl;
+        ctl.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        ctl.start(QString::fromStdString((BuildBinDir() / "vantrel-emu").string()),
+                  QStringList{QStringLiteral("ctl"), QStringLiteral("--dir"),
+                              QString::fromStdString(emulator_dir().string())} +
+                      command);
+        return ctl.waitForFinished(10000) && ctl.exitStatus() == QProcess::NormalExit ? ctl.exitCode() : -1;
+    }
 
     // A click as the control would report it.
     void Click(int control_id, DUI::WParam wparam = 0) {

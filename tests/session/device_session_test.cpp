@@ -238,6 +238,17 @@ TEST(DeviceSession, WithoutAMouseTheNoDeviceScreenShows) {
 namespace vantrel {
 namespace {
 
+// The pointer page's way: store the profile's values, then the task.
+void ApplySpeed15AndDoubleClick340(test::SessionFixture& f) {
+    const int profile = f.session->Facts().profile;
+    f.store.SetSetting(profile, "mouse_speed", "15");
+    f.store.SetSetting(profile, "doubleclick_time", "340");
+    f.session->SetPointerChange(kPointerSpeed);
+    ASSERT_TRUE(f.RunAndSettle(task::kPointer));
+    f.session->SetPointerChange(kPointerDoubleClick);
+    ASSERT_TRUE(f.RunAndSettle(task::kPointer));
+}
+
 TEST(DeviceSession, PointerTaskAppliesTheStoredSpeedAndDoubleClickThroughGsettings) {
     test::TempDir desktop;
     test::ScopedEnv backend("GSETTINGS_BACKEND", "keyfile");
@@ -246,13 +257,7 @@ TEST(DeviceSession, PointerTaskAppliesTheStoredSpeedAndDoubleClickThroughGsettin
     if (!PointerSettings().Available()) GTEST_SKIP() << "gsettings or its mouse schema is not installed";
     test::SessionFixture f;
     ASSERT_TRUE(f.StartAndSettle());
-    const int profile = f.session->Facts().profile;
-    f.store.SetSetting(profile, "mouse_speed", "15");
-    f.store.SetSetting(profile, "doubleclick_time", "340");
-    f.session->SetPointerChange(kPointerSpeed);
-    ASSERT_TRUE(f.RunAndSettle(task::kPointer));
-    f.session->SetPointerChange(kPointerDoubleClick);
-    ASSERT_TRUE(f.RunAndSettle(task::kPointer));
+    ASSERT_NO_FATAL_FAILURE(ApplySpeed15AndDoubleClick340(f));
     PointerSettings reader;
     int speed = 0, double_click = 0;
     ASSERT_TRUE(reader.ReadSpeed(speed));
@@ -260,12 +265,6 @@ TEST(DeviceSession, PointerTaskAppliesTheStoredSpeedAndDoubleClickThroughGsettin
     EXPECT_EQ(speed, 15);
     EXPECT_EQ(double_click, 340);
 }
-
-}  // namespace
-}  // namespace vantrel
-
-namespace vantrel {
-namespace {
 
 TEST(DeviceSession, OnPlasmaThePointerTaskWritesPlasmasKeys) {
     test::TempDir desktop;
@@ -275,13 +274,7 @@ TEST(DeviceSession, OnPlasmaThePointerTaskWritesPlasmasKeys) {
     if (!PointerSettings().Available()) GTEST_SKIP() << "kwriteconfig5 is not installed";
     test::SessionFixture f;
     ASSERT_TRUE(f.StartAndSettle());
-    const int profile = f.session->Facts().profile;
-    f.store.SetSetting(profile, "mouse_speed", "15");
-    f.store.SetSetting(profile, "doubleclick_time", "340");
-    f.session->SetPointerChange(kPointerSpeed);
-    ASSERT_TRUE(f.RunAndSettle(task::kPointer));
-    f.session->SetPointerChange(kPointerDoubleClick);
-    ASSERT_TRUE(f.RunAndSettle(task::kPointer));
+    ASSERT_NO_FATAL_FAILURE(ApplySpeed15AndDoubleClick340(f));
     EXPECT_NE(test::ReadFileBytes(desktop / "config" / "kcminputrc").find("XLbInptPointerAcceleration=0.5"),
               std::string::npos);
     EXPECT_NE(test::ReadFileBytes(desktop / "config" / "kdeglobals").find("DoubleClickInterval=340"),
