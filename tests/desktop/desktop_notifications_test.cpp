@@ -246,6 +246,14 @@ TEST_F(WindowNoticesTest, TheTrayTipCarriesTheBatteryOfTheWirelessMouse) {
     EXPECT_TRUE(f->window->Tray().Tip().startsWith(QStringLiteral("Vantrel\n")));
 }
 
+TEST_F(WindowNoticesTest, TheTrayTipLosesTheBatteryWhenTheMouseLeaves) {
+    Ctl({QStringLiteral("battery"), QStringLiteral("64"), QStringLiteral("0")});
+    ASSERT_TRUE(WindowShows(QStringLiteral("64%")));
+    Ctl({QStringLiteral("link"), QStringLiteral("off")});
+    EXPECT_TRUE(WaitUntil([&] { return f->window->Tray().Tip() == QStringLiteral("Vantrel"); }, 10s))
+        << f->window->Tray().Tip().toStdString();
+}
+
 TEST_F(WindowNoticesTest, AMouseLeavingAndComingBackIsNoNews) {
     Ctl({QStringLiteral("link"), QStringLiteral("off")});
     Ctl({QStringLiteral("link"), QStringLiteral("on")});

@@ -456,6 +456,7 @@ void DeviceMainDlg::OnScreen(view::Screen screen) {
     screen_ = screen;
     screen_known_ = true;
     home_.ShowScreen(screen);
+    if (screen != view::Screen::DevicePages) ShowBatteryInTray(current_type_, -1);  // no mouse, no battery
     panel_.SetState(screen == view::Screen::DevicePages ? 1 : (screen == view::Screen::ReceiverWithoutMouse ? 2 : 0));
     if (view_ == View::Settings) return;
     if (arrived && view_ == View::Home) {
@@ -505,7 +506,7 @@ void DeviceMainDlg::OnDeviceBattery(int device_type, int level) {
 void DeviceMainDlg::ShowBatteryInTray(int device_type, int level) {
     if (device_type != current_type_) return;
     QString tip = QString::fromStdString(setup_.config.instance_name);
-    if (home_.ThroughReceiver(device_type) && level > 0) {
+    if (home_.ThroughReceiver(device_type) && home_.Reachable(device_type) && level > 0) {
         tip += QStringLiteral("\n%1 \u2013 %2 %3%").arg(ModelName(device_type), Text(main_text::kBattery)).arg(level);
     }
     tray_.SetTip(tip);
