@@ -12,7 +12,7 @@ using enum CommandGroup;
 
 // --help lists the mouse commands first, then those of the store, each
 // group in this order.
-constexpr CommandSpec kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {"devices", "", "", kMouse,
      "list the attached mice\n"
      "json: {\"devices\":[{\"type\":101,\"name\":\"...\",\"mode\":\"wired\"|\"receiver\",\n"
@@ -101,7 +101,7 @@ constexpr CommandSpec kCommands[] = {
      CmdMacroImportAll},
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"--emulator", "DIR", "talk to the emulated mouse in DIR instead of real devices"},
     {"--model", "TYPE", "work on model TYPE instead"},
     {"--json", "", "machine-readable output (one JSON object per command)"},
@@ -110,13 +110,13 @@ constexpr OptionSpec kOptions[] = {
 
 }  // namespace
 
-std::span<const CommandSpec> Commands() { return kCommands; }
+std::span<const CommandEntry> Commands() { return kCommands; }
 
-std::span<const OptionSpec> GlobalOptions() { return kOptions; }
+std::span<const OptionEntry> GlobalOptions() { return kOptions; }
 
-const CommandSpec* FindCommand(const std::vector<std::string>& words, std::size_t& used) {
+const CommandEntry* FindCommand(const std::vector<std::string>& words, std::size_t& used) {
     if (words.empty()) return nullptr;
-    for (const CommandSpec& command : kCommands) {
+    for (const CommandEntry& command : kCommands) {
         if (words[0] != command.first) continue;
         const std::string second = command.second;
         if (second.empty()) {
@@ -131,7 +131,7 @@ const CommandSpec* FindCommand(const std::vector<std::string>& words, std::size_
     return nullptr;
 }
 
-std::string CommandWords(const CommandSpec& command) {
+std::string CommandWords(const CommandEntry& command) {
     const std::string second = command.second;
     return second.empty() ? command.first : std::string(command.first) + " " + second;
 }

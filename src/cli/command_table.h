@@ -17,7 +17,7 @@ enum class CommandGroup { kMouse, kStore };
 
 // One command of vantrelctl: what runs it, and everything --help and the
 // shell completions say about it, so neither can drift from what runs.
-struct CommandSpec {
+struct CommandEntry {
     const char* first;
     const char* second;     // "" for a one-word command
     const char* arguments;  // the synopsis after the words: upper-case placeholders, [optional], --options
@@ -29,22 +29,22 @@ struct CommandSpec {
 };
 
 // A global option: "--emulator" with its placeholder ("DIR", "" for a flag).
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     const char* placeholder;
     const char* description;
 };
 
 // Every command, in the order --help lists them within their group.
-std::span<const CommandSpec> Commands();
-std::span<const OptionSpec> GlobalOptions();
+std::span<const CommandEntry> Commands();
+std::span<const OptionEntry> GlobalOptions();
 
-// The command a command line starts with: its spec and how many words
+// The command a command line starts with: its entry and how many words
 // named it (1 or 2); null when the words name none.
-const CommandSpec* FindCommand(const std::vector<std::string>& words, std::size_t& used);
+const CommandEntry* FindCommand(const std::vector<std::string>& words, std::size_t& used);
 
 // "profile use" or "devices".
-std::string CommandWords(const CommandSpec& command);
+std::string CommandWords(const CommandEntry& command);
 
 // The words of a synopsis as completion sees them: placeholders and
 // options, brackets dropped ("[--image FILE]" -> "--image", "FILE").

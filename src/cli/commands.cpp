@@ -14,7 +14,7 @@ int RunCommand(const CliOptions& options, std::ostream& out, std::ostream& err) 
         return kExitUsage;
     }
     std::size_t used = 0;
-    const CommandSpec* command = FindCommand(options.words, used);
+    const CommandEntry* command = FindCommand(options.words, used);
     if (command == nullptr) {
         std::string name = options.words[0];
         if (options.words.size() > 1) name += " " + options.words[1];

@@ -34,7 +34,7 @@ struct Arguments {
     std::vector<std::pair<std::string, std::string>> options;
 };
 
-Arguments ArgumentsOf(const CommandSpec& command) {
+Arguments ArgumentsOf(const CommandEntry& command) {
     Arguments arguments;
     const std::vector<std::string> words = SynopsisWords(command.arguments);
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -53,10 +53,10 @@ Arguments ArgumentsOf(const CommandSpec& command) {
 // Every option that takes a value, global or a command's, with its value.
 std::map<std::string, std::string> ValueOptions() {
     std::map<std::string, std::string> options;
-    for (const OptionSpec& option : GlobalOptions()) {
+    for (const OptionEntry& option : GlobalOptions()) {
         if (*option.placeholder != '\0') options[option.name] = option.placeholder;
     }
-    for (const CommandSpec& command : Commands()) {
+    for (const CommandEntry& command : Commands()) {
         for (const auto& [name, value] : ArgumentsOf(command).options) {
             if (!value.empty()) options[name] = value;
         }
@@ -68,7 +68,7 @@ std::map<std::string, std::string> ValueOptions() {
 std::vector<std::string> FirstWords() {
     std::vector<std::string> words;
     std::set<std::string> seen;
-    for (const CommandSpec& command : Commands()) {
+    for (const CommandEntry& command : Commands()) {
         if (seen.insert(command.first).second) words.emplace_back(command.first);
     }
     return words;
@@ -76,7 +76,7 @@ std::vector<std::string> FirstWords() {
 
 std::vector<std::string> SecondWords(const std::string& first) {
     std::vector<std::string> words;
-    for (const CommandSpec& command : Commands()) {
+    for (const CommandEntry& command : Commands()) {
         if (first == command.first && *command.second != '\0') words.emplace_back(command.second);
     }
     return words;
@@ -84,7 +84,7 @@ std::vector<std::string> SecondWords(const std::string& first) {
 
 // The first help line when it describes (a line of json does not), up to
 // its first "; " and without a comma that leads on to the next line.
-std::string ShortDescription(const CommandSpec& command) {
+std::string ShortDescription(const CommandEntry& command) {
     const std::string_view text = command.description;
     std::string_view line = text.substr(0, text.find('\n'));
     if (line.rfind("json:", 0) == 0) return {};
@@ -144,7 +144,7 @@ std::string BashWhichCommand() {
 
 std::string BashCommandOptions() {
     std::string text = "        case \"$command\" in\n";
-    for (const CommandSpec& command : Commands()) {
+    for (const CommandEntry& command : Commands()) {
         std::vector<std::string> names;
         for (const auto& option : ArgumentsOf(command).options) names.push_back(option.first);
         if (!names.empty()) text += "            \"" + CommandWords(command) + "\") options+=\" " + Joined(names) + "\" ;;\n";
@@ -163,7 +163,7 @@ std::string BashSecondWords() {
 
 std::string BashPositional() {
     std::string text = "    case \"$command:$at\" in\n";
-    for (const CommandSpec& command : Commands()) {
+    for (const CommandEntry& command : Commands()) {
         const std::vector<std::string> positional = ArgumentsOf(command).positional;
         for (std::size_t at = 0; at < positional.size(); ++at) {
             const std::string reply = BashReply(CompletionOf(positional[at]));
@@ -177,7 +177,7 @@ std::string BashPositional() {
 
 std::string GlobalOptionNames() {
     std::vector<std::string> names;
-    for (const OptionSpec& option : GlobalOptions()) names.emplace_back(option.name);
+    for (const OptionEntry& option : GlobalOptions()) names.emplace_back(option.name);
     return Joined(names);
 }
 
@@ -276,14 +276,14 @@ std::string FishCompletion() {
     helpers.replace(helpers.find(placeholder), placeholder.size(), Joined(ValueOptionNames()));
     std::string text = "# fish completion for vantrelctl, written from its command table when it is built.\n\n";
     text += helpers + "\n";
-    for (const OptionSpec& option : GlobalOptions()) {
+    for (const OptionEntry& option : GlobalOptions()) {
         const std::string name = std::string(option.name).substr(2);
         const std::string reply = *option.placeholder ? FishReply(CompletionOf(option.placeholder)) : "";
         text += "complete -c vantrelctl -l " + name + (reply.empty() && *option.placeholder ? " -x" : "") +
                 (reply.empty() ? "" : " " + reply) + " -d " + FishQuoted(option.description) + "\n";
     }
     std::set<std::string> described_first;
-    for (const CommandSpec& command : Commands()) {
+    for (const CommandEntry& command : Commands()) {
         const bool one_word = *command.second == '\0';
         const std::string description = ShortDescription(command);
         if (one_word) {

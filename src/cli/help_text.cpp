@@ -45,7 +45,7 @@ void Entry(std::ostringstream& out, const std::string& head, const std::string& 
 }
 
 void CommandGroupText(std::ostringstream& out, CommandGroup group) {
-    for (const CommandSpec& command : Commands()) {
+    for (const CommandEntry& command : Commands()) {
         if (command.group != group) continue;
         std::string head = std::string(kIndent, ' ') + CommandWords(command);
         if (*command.arguments != '\0') head += std::string(" ") + command.arguments;
@@ -58,7 +58,7 @@ void CommandGroupText(std::ostringstream& out, CommandGroup group) {
 std::string HelpText() {
     std::ostringstream out;
     out << kIntroduction << "Options:\n";
-    for (const OptionSpec& option : GlobalOptions()) {
+    for (const OptionEntry& option : GlobalOptions()) {
         std::string head = std::string(kIndent, ' ') + option.name;
         if (*option.placeholder != '\0') head += std::string(" ") + option.placeholder;
         Entry(out, head, option.description, kOptionColumn);
