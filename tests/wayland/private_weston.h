@@ -7,7 +7,7 @@
 // WAYLAND_DISPLAY.
 
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,10 +48,16 @@ public:
         }
         std::vector<char*> argv = Pointers(arguments);
         std::vector<char*> envp = Pointers(environment);
-        if (::posix_spawnp(&pid_, "weston", nullptr, nullptr, argv.data(), envp.data()) != 0) {
-            pid_ = -1;
-            return;
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Should the test program die without ending it, weston goes too.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) ::_exit(127);
+            ::execvpe("weston", argv.data(), envp.data());
+            ::_exit(127);
         }
+        if (pid_ < 0) return;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!std::filesystem::exists(runtime_dir / socket_) && std::chrono::steady_clock::now() < deadline) {
             int status = 0;
