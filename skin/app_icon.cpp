@@ -67,7 +67,7 @@ bool WriteAppIcons(PictureFolder& skin_folder, PictureFolder* theme_folder) {
     }
     for (std::size_t i = 0; i < images.size(); ++i) {
         const int size = AppIconSizes()[i];
-        ok = theme_folder->WriteImage(QStringLiteral("hicolor/%1x%1/apps/vantrel.png").arg(size), images[i]) && ok;
+        ok = theme_folder->WriteImage(QStringLiteral("hicolor/%1x%1/apps/io.vantrel.Vantrel.png").arg(size), images[i]) && ok;
     }
     return ok;
 }

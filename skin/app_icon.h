@@ -16,7 +16,7 @@ const std::vector<int>& AppIconSizes();
 QImage RenderAppIcon(int size);
 
 // "Vantrel.ico" (every size in one file) into the skin, and
-// "hicolor/<N>x<N>/apps/vantrel.png" into `theme_folder` (an icon theme
+// "hicolor/<N>x<N>/apps/io.vantrel.Vantrel.png" into `theme_folder` (an icon theme
 // root) when one is given. Returns false when anything could not be written.
 bool WriteAppIcons(PictureFolder& skin_folder, PictureFolder* theme_folder);
 

@@ -3,7 +3,7 @@
 //   vantrel-skin SKIN_DIR [--icons THEME_DIR] [--list]
 //
 // SKIN_DIR receives every picture (the build uses <bin>/skins/default);
-// THEME_DIR, when given, receives hicolor/<N>x<N>/apps/vantrel.png. --list
+// THEME_DIR, when given, receives hicolor/<N>x<N>/apps/io.vantrel.Vantrel.png. --list
 // prints each file written with its size. Exit status 0 when everything was
 // written, 1 when a file could not be, 2 on a usage error.
 #include <QGuiApplication>

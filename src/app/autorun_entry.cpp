@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 
+#include "app/application_id.h"
 #include "app/paths.h"
 #include "tool/unique_fd.h"
 
@@ -19,6 +21,10 @@ constexpr const char* kAutostartFolder = "autostart";
 constexpr const char* kEntrySuffix = ".desktop";
 constexpr const char* kAutorunArgument = " -autorun";
 constexpr std::string_view kTempPattern = ".autorun-XXXXXX";
+// What earlier versions called the entry, besides the instance name.
+constexpr const char* kOldEntryId = "vantrel";
+// An entry the desktop has switched off says so with one of these lines.
+constexpr std::string_view kSwitchedOff[] = {"Hidden=true", "X-GNOME-Autostart-enabled=false"};
 
 // Characters that make an Exec argument need quotes.
 constexpr std::string_view kReservedInExec = " \t\n\"'\\><~|&;$*?#()`";
@@ -84,51 +90,99 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view text) {
     return written;
 }
 
-}  // namespace
-
-std::filesystem::path AutorunEntryPath(const std::filesystem::path& config_home, const std::string& instance_name) {
-    if (!IsPlainFileName(instance_name)) return {};
-    return config_home / kAutostartFolder / (instance_name + kEntrySuffix);
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    return text;
 }
 
-std::string AutorunEntryText(const std::filesystem::path& executable, const std::string& instance_name) {
+// True when the entry's [Desktop Entry] group holds a line that switches it
+// off; an entry that cannot be read counts as on.
+bool SwitchedOff(const std::filesystem::path& entry) {
+    std::ifstream in(entry);
+    bool in_entry_group = false;
+    for (std::string line; std::getline(in, line);) {
+        const std::string_view text = TrimBlanks(line);
+        if (!text.empty() && text.front() == '[') {
+            in_entry_group = text == "[Desktop Entry]";
+            continue;
+        }
+        if (!in_entry_group) continue;
+        for (const std::string_view off : kSwitchedOff) {
+            if (text == off) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::filesystem::path AutorunEntryPath(const std::filesystem::path& config_home, const std::string& entry_id) {
+    if (!IsPlainFileName(entry_id)) return {};
+    return config_home / kAutostartFolder / (entry_id + kEntrySuffix);
+}
+
+std::string AutorunEntryText(const std::filesystem::path& executable, const std::string& name) {
     std::string text = "[Desktop Entry]\n";
     text += "Type=Application\n";
-    text += "Name=" + StringValue(instance_name) + "\n";
+    text += "Name=" + StringValue(name) + "\n";
     text += "Exec=" + StringValue(ExecArgument(executable.string()) + kAutorunArgument) + "\n";
     text += "X-GNOME-Autostart-enabled=true\n";
     return text;
 }
 
-bool WriteAutorunEntry(const std::filesystem::path& config_home, const std::string& instance_name,
-                       const std::filesystem::path& executable) {
-    const std::filesystem::path entry = AutorunEntryPath(config_home, instance_name);
+bool WriteAutorunEntry(const std::filesystem::path& config_home, const std::string& entry_id,
+                       const std::filesystem::path& executable, const std::string& name) {
+    const std::filesystem::path entry = AutorunEntryPath(config_home, entry_id);
     if (entry.empty() || executable.empty()) return false;
     if (!CreateDirectories(entry.parent_path())) return false;
-    return ReplaceFile(entry, AutorunEntryText(executable, instance_name));
+    return ReplaceFile(entry, AutorunEntryText(executable, name));
 }
 
-bool RemoveAutorunEntry(const std::filesystem::path& config_home, const std::string& instance_name) {
-    const std::filesystem::path entry = AutorunEntryPath(config_home, instance_name);
+bool RemoveAutorunEntry(const std::filesystem::path& config_home, const std::string& entry_id) {
+    const std::filesystem::path entry = AutorunEntryPath(config_home, entry_id);
     if (entry.empty()) return true;
     std::error_code error;
     std::filesystem::remove(entry, error);
     return !error;
 }
 
-bool AutorunEntryExists(const std::filesystem::path& config_home, const std::string& instance_name) {
-    const std::filesystem::path entry = AutorunEntryPath(config_home, instance_name);
+bool AutorunEntryExists(const std::filesystem::path& config_home, const std::string& entry_id) {
+    const std::filesystem::path entry = AutorunEntryPath(config_home, entry_id);
     std::error_code error;
     return !entry.empty() && std::filesystem::is_regular_file(entry, error);
 }
 
-bool WriteAutorunEntry(const std::string& instance_name) {
-    return WriteAutorunEntry(ConfigHome(), instance_name, RunningExecutable());
+AutorunMigration MigrateAutorunEntry(const std::filesystem::path& config_home, const std::vector<std::string>& old_ids,
+                                     const std::string& entry_id, const std::filesystem::path& executable,
+                                     const std::string& name) {
+    AutorunMigration result = AutorunMigration::kNothing;
+    for (const std::string& old_id : old_ids) {
+        if (old_id == entry_id || !AutorunEntryExists(config_home, old_id)) continue;
+        const bool wanted = !SwitchedOff(AutorunEntryPath(config_home, old_id));
+        if (wanted && !AutorunEntryExists(config_home, entry_id)) {
+            if (!WriteAutorunEntry(config_home, entry_id, executable, name)) return AutorunMigration::kFailed;
+            result = AutorunMigration::kMoved;
+        } else if (result == AutorunMigration::kNothing) {
+            result = AutorunMigration::kDropped;
+        }
+        RemoveAutorunEntry(config_home, old_id);
+    }
+    return result;
 }
 
-bool RemoveAutorunEntry(const std::string& instance_name) { return RemoveAutorunEntry(ConfigHome(), instance_name); }
+bool WriteAutorunEntry(const std::string& instance_name) {
+    return WriteAutorunEntry(ConfigHome(), kApplicationId, RunningExecutable(), instance_name);
+}
 
-bool AutorunEntryExists(const std::string& instance_name) { return AutorunEntryExists(ConfigHome(), instance_name); }
+bool RemoveAutorunEntry() { return RemoveAutorunEntry(ConfigHome(), kApplicationId); }
+
+bool AutorunEntryExists() { return AutorunEntryExists(ConfigHome(), kApplicationId); }
+
+AutorunMigration MigrateAutorunEntry(const std::string& instance_name) {
+    return MigrateAutorunEntry(ConfigHome(), {kOldEntryId, instance_name}, kApplicationId, RunningExecutable(),
+                               instance_name);
+}
 
 std::filesystem::path RunningExecutable() {
     std::error_code error;

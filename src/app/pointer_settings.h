@@ -1,27 +1,20 @@
 #pragma once
 
-#include <chrono>
-#include <filesystem>
-#include <mutex>
-#include <optional>
+#include <memory>
 #include <string>
+#include <string_view>
+
+#include "app/pointer_backend.h"
 
 namespace vantrel {
 
 // The desktop's pointer options (pointer speed, enhanced precision,
-// double-click time) as the pointer page sets them for every program at
-// once. On Linux they are GNOME's mouse keys, changed through the gsettings
-// program; wheel lines have no GNOME key. The per-profile copies
-// ("mouse_speed", "mouse_sensitivity", "wheel_scrollflag",
+// double-click time, wheel lines) as the pointer page sets them for every
+// program at once, through the backend of the running desktop: KDE
+// Plasma's (kde_pointer_settings.h) where XDG_CURRENT_DESKTOP names KDE,
+// GNOME's keys (gnome_pointer_settings.h) everywhere else. The per-profile
+// copies ("mouse_speed", "mouse_sensitivity", "wheel_scrollflag",
 // "wheel_scrolllines", "doubleclick_time") are the caller's to store.
-
-// What happened to one setting handed to the desktop.
-enum class PointerApply {
-    kApplied,       // the desktop took the value
-    kUnavailable,   // no gsettings or no mouse schema here: skipped, only the stored copy counts
-    kNotSupported,  // the desktop has no such setting: only the stored copy counts
-    kFailed,        // refused: gsettings failed, did not finish in time, or the value is unusable
-};
 
 // Pointer speed as the page and the store count it.
 inline constexpr int kMinPointerSpeed = 1;
@@ -35,49 +28,40 @@ int DoubleClickTimeForSliderPosition(int position);
 // The slider position nearest to a double-click time (0 to 10).
 int SliderPositionForDoubleClickTime(int milliseconds);
 
-// GNOME's speed (-1 to 1) for a speed 1..20: (speed - 10) / 10; the speed is
-// clamped to 1..20 first.
-double GnomeSpeedFor(int speed);
-// The speed 1..20 nearest to a GNOME speed.
-int SpeedFromGnome(double gnome_speed);
+// libinput's pointer speed (-1 to 1), which both desktops store, for a
+// speed 1..20: (speed - 10) / 10; the speed is clamped to 1..20 first.
+double LibinputSpeedFor(int speed);
+// The speed 1..20 nearest to a libinput speed.
+int SpeedFromLibinput(double libinput_speed);
+// With one decimal and a point whatever the locale ("-0.9").
+std::string FormatLibinputSpeed(double value);
 
-// Runs gsettings (found on PATH, or the program given) without a shell, its
-// arguments as a vector, with a time-out; the environment is inherited, so
-// GSETTINGS_BACKEND and XDG_CONFIG_HOME choose where the values go.
-// Availability is probed once per object, on first use.
-class PointerSettings {
+enum class PointerDesktop { kGnome, kKde };
+
+// The desktop whose settings apply, from XDG_CURRENT_DESKTOP (a
+// colon-separated list; "KDE" among them on Plasma).
+PointerDesktop PointerDesktopFor(std::string_view current_desktop);
+
+// The backend of the running desktop, or the one given.
+class PointerSettings : public PointerBackend {
 public:
-    // An empty `program` means "gsettings" looked up on PATH when probed.
-    explicit PointerSettings(std::filesystem::path program = {},
-                             std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Chosen by XDG_CURRENT_DESKTOP as it is when the object is made.
+    PointerSettings();
+    explicit PointerSettings(std::unique_ptr<PointerBackend> backend);
 
-    // True when the program exists and "list-keys" of the mouse schema
-    // succeeds. Any thread may ask.
-    bool Available();
-
-    // Speed 1..20 (clamped) to "speed".
-    PointerApply ApplySpeed(int speed);
-    // Enhanced precision on: "accel-profile" 'default', off: 'flat'.
-    PointerApply ApplyPrecision(bool enhanced);
-    // Milliseconds to "double-click"; a time below 1 ms is refused unsent.
-    PointerApply ApplyDoubleClickTime(int milliseconds);
-    // GNOME has no wheel-lines key: always kNotSupported, nothing is run.
-    PointerApply ApplyWheelLines(int lines);
-
-    // The desktop's current values; false when unavailable or unreadable.
-    bool ReadSpeed(int& speed);
-    // 'flat' reads as off, every other profile as on.
-    bool ReadPrecision(bool& enhanced);
-    bool ReadDoubleClickTime(int& milliseconds);
+    bool Available() override { return backend_->Available(); }
+    PointerApply ApplySpeed(int speed) override { return backend_->ApplySpeed(speed); }
+    PointerApply ApplyPrecision(bool enhanced) override { return backend_->ApplyPrecision(enhanced); }
+    PointerApply ApplyDoubleClickTime(int milliseconds) override {
+        return backend_->ApplyDoubleClickTime(milliseconds);
+    }
+    PointerApply ApplyWheelLines(int lines) override { return backend_->ApplyWheelLines(lines); }
+    bool ReadSpeed(int& speed) override { return backend_->ReadSpeed(speed); }
+    bool ReadPrecision(bool& enhanced) override { return backend_->ReadPrecision(enhanced); }
+    bool ReadDoubleClickTime(int& milliseconds) override { return backend_->ReadDoubleClickTime(milliseconds); }
 
 private:
-    PointerApply Set(const char* key, const std::string& value);
-    bool Get(const char* key, std::string& value);
-
-    std::filesystem::path program_;
-    std::chrono::milliseconds timeout_;
-    std::mutex probe_mutex_;
-    std::optional<bool> available_;
+    std::unique_ptr<PointerBackend> backend_;
 };
 
 }  // namespace vantrel

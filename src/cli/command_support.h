@@ -39,6 +39,10 @@ inline constexpr const char* kSettingKeys[] = {
     "doubleclick_time",
 };
 
+// The names `key set` takes for the kinds 1 to 9 of a button's function.
+inline constexpr const char* kKeyKindNames[] = {"mouse", "keyboard", "media", "macro", "dpi",
+                                                "special", "parametric", "shortcut", "disabled"};
+
 // Whole-number arguments; a usage error names what was wanted.
 inline bool NumberArgument(CliContext& cli, const std::string& text, const char* what, int& value) {
     const std::optional<int> number = StrictNumber(text);

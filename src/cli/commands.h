@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "cli/cli_context.h"
+#include "cli/command_table.h"
 
 namespace vantrel {
-
-using CommandArgs = std::vector<std::string>;
 
 // Runs the command line's command; returns the exit status.
 int RunCommand(const CliOptions& options, std::ostream& out, std::ostream& err);
 
-// The help text, every command and its --json output.
+// The help text, every command and its --json output, from the command
+// table.
 std::string HelpText();
 
 // Handlers. Each opens what it needs (store or device) itself.

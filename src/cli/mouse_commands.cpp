@@ -2,6 +2,7 @@
 // the session task that carries it to the device.
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "cli/command_support.h"
 #include "keys/display_text.h"
@@ -13,8 +14,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr const char* kKindNames[] = {"mouse", "keyboard", "media", "macro", "dpi",
-                                      "special", "parametric", "shortcut", "disabled"};
 constexpr int kMacroKind = static_cast<int>(KeyFunctionKind::Macro);
 constexpr int kKeyboardKind = static_cast<int>(KeyFunctionKind::Keyboard);
 constexpr int kLightModes = 6;
@@ -69,8 +68,8 @@ std::optional<int> KindArgument(const std::string& text) {
         return *number >= 1 && *number <= 9 ? number : std::nullopt;
     }
     const std::string lower = LowerCase(text);
-    for (int i = 0; i < 9; ++i) {
-        if (lower == kKindNames[i]) return i + 1;
+    for (int i = 0; i < static_cast<int>(std::size(kKeyKindNames)); ++i) {
+        if (lower == kKeyKindNames[i]) return i + 1;
     }
     return std::nullopt;
 }

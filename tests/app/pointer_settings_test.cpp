@@ -1,3 +1,4 @@
+#include "app/gnome_pointer_settings.h"
 #include "app/pointer_settings.h"
 
 #include <chrono>
@@ -45,23 +46,59 @@ TEST(PointerMappingTest, SpeedSliderPositionStandsForTheSpeedAboveIt) {
     EXPECT_EQ(SpeedForSliderPosition(-4), 1);
 }
 
-TEST(PointerMappingTest, GnomeSpeedIsTheSpeedLessTenOverTen) {
-    EXPECT_DOUBLE_EQ(GnomeSpeedFor(10), 0.0);
-    EXPECT_DOUBLE_EQ(GnomeSpeedFor(1), -0.9);
-    EXPECT_DOUBLE_EQ(GnomeSpeedFor(15), 0.5);
-    EXPECT_DOUBLE_EQ(GnomeSpeedFor(20), 1.0);
-    EXPECT_DOUBLE_EQ(GnomeSpeedFor(0), -0.9);
-    EXPECT_DOUBLE_EQ(GnomeSpeedFor(99), 1.0);
+TEST(PointerMappingTest, LibinputSpeedIsTheSpeedLessTenOverTen) {
+    EXPECT_DOUBLE_EQ(LibinputSpeedFor(10), 0.0);
+    EXPECT_DOUBLE_EQ(LibinputSpeedFor(1), -0.9);
+    EXPECT_DOUBLE_EQ(LibinputSpeedFor(15), 0.5);
+    EXPECT_DOUBLE_EQ(LibinputSpeedFor(20), 1.0);
+    EXPECT_DOUBLE_EQ(LibinputSpeedFor(0), -0.9);
+    EXPECT_DOUBLE_EQ(LibinputSpeedFor(99), 1.0);
 }
 
-TEST(PointerMappingTest, GnomeSpeedMapsBackToTheNearestSpeed) {
+TEST(PointerMappingTest, LibinputSpeedMapsBackToTheNearestSpeed) {
     for (int speed = 1; speed <= 20; ++speed) {
-        EXPECT_EQ(SpeedFromGnome(GnomeSpeedFor(speed)), speed);
+        EXPECT_EQ(SpeedFromLibinput(LibinputSpeedFor(speed)), speed);
     }
-    EXPECT_EQ(SpeedFromGnome(-0.90000000000000002), 1);
-    EXPECT_EQ(SpeedFromGnome(-1.0), 1);
-    EXPECT_EQ(SpeedFromGnome(0.33), 13);
-    EXPECT_EQ(SpeedFromGnome(7.0), 20);
+    EXPECT_EQ(SpeedFromLibinput(-0.90000000000000002), 1);
+    EXPECT_EQ(SpeedFromLibinput(-1.0), 1);
+    EXPECT_EQ(SpeedFromLibinput(0.33), 13);
+    EXPECT_EQ(SpeedFromLibinput(7.0), 20);
+}
+
+// ---- which desktop's settings apply ----------------------------------------
+
+TEST(PointerDesktopFor, KdeAnywhereInTheListMeansPlasma) {
+    EXPECT_EQ(PointerDesktopFor("KDE"), PointerDesktop::kKde);
+    EXPECT_EQ(PointerDesktopFor("ubuntu:KDE"), PointerDesktop::kKde);
+    EXPECT_EQ(PointerDesktopFor("kde"), PointerDesktop::kKde);
+}
+
+TEST(PointerDesktopFor, EveryOtherDesktopKeepsGnomesKeys) {
+    EXPECT_EQ(PointerDesktopFor("GNOME"), PointerDesktop::kGnome);
+    EXPECT_EQ(PointerDesktopFor("ubuntu:GNOME"), PointerDesktop::kGnome);
+    EXPECT_EQ(PointerDesktopFor("XFCE"), PointerDesktop::kGnome);
+    EXPECT_EQ(PointerDesktopFor("KDEX:LXQt"), PointerDesktop::kGnome) << "only the whole name KDE counts";
+    EXPECT_EQ(PointerDesktopFor(""), PointerDesktop::kGnome);
+}
+
+// The chosen backend shows in what it does with wheel lines: GNOME has no
+// key for them, Plasma has.
+TEST(PointerSettingsChoice, OnPlasmaTheKdeBackendTakesTheValues) {
+    TempDir dir;
+    const ScopedEnv desktop("XDG_CURRENT_DESKTOP", "KDE");
+    const ScopedEnv config("XDG_CONFIG_HOME", (dir / "config").c_str());
+    const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (dir / "no-bus").string()).c_str());
+    if (std::system("command -v kwriteconfig5 >/dev/null 2>&1") != 0) GTEST_SKIP() << "kwriteconfig5 is not installed";
+    PointerSettings settings;
+    EXPECT_TRUE(settings.Available()) << "Plasma's tools are here";
+    EXPECT_EQ(settings.ApplyWheelLines(5), PointerApply::kApplied);
+    EXPECT_NE(ReadFileBytes(dir / "config" / "kdeglobals").find("WheelScrollLines=5"), std::string::npos);
+}
+
+TEST(PointerSettingsChoice, ElsewhereGnomesKeysAreUsed) {
+    const ScopedEnv desktop("XDG_CURRENT_DESKTOP", "GNOME");
+    PointerSettings settings;
+    EXPECT_EQ(settings.ApplyWheelLines(5), PointerApply::kNotSupported);
 }
 
 // ---- the real gsettings ----------------------------------------------------
@@ -103,12 +140,12 @@ protected:
 };
 
 TEST_F(GsettingsTest, IsAvailableWithTheProgramAndTheMouseSchema) {
-    PointerSettings settings;
+    GnomePointerSettings settings;
     EXPECT_TRUE(settings.Available());
 }
 
 TEST_F(GsettingsTest, SpeedArrivesAsTheGnomeSpeedInTheTemporaryKeyfile) {
-    PointerSettings settings;
+    GnomePointerSettings settings;
 
     ASSERT_EQ(settings.ApplySpeed(15), PointerApply::kApplied);
 
@@ -119,7 +156,7 @@ TEST_F(GsettingsTest, SpeedArrivesAsTheGnomeSpeedInTheTemporaryKeyfile) {
 }
 
 TEST_F(GsettingsTest, SpeedIsReadBackAndClampedToItsRange) {
-    PointerSettings settings;
+    GnomePointerSettings settings;
     int speed = 0;
 
     ASSERT_EQ(settings.ApplySpeed(1), PointerApply::kApplied);
@@ -138,7 +175,7 @@ TEST_F(GsettingsTest, SpeedIsReadBackAndClampedToItsRange) {
 }
 
 TEST_F(GsettingsTest, PrecisionSwitchesBetweenTheDefaultAndTheFlatProfile) {
-    PointerSettings settings;
+    GnomePointerSettings settings;
     bool enhanced = true;
 
     ASSERT_EQ(settings.ApplyPrecision(false), PointerApply::kApplied);
@@ -153,7 +190,7 @@ TEST_F(GsettingsTest, PrecisionSwitchesBetweenTheDefaultAndTheFlatProfile) {
 }
 
 TEST_F(GsettingsTest, DoubleClickTimeArrivesInMilliseconds) {
-    PointerSettings settings;
+    GnomePointerSettings settings;
     int milliseconds = 0;
 
     ASSERT_EQ(settings.ApplyDoubleClickTime(DoubleClickTimeForSliderPosition(9)),
@@ -165,7 +202,7 @@ TEST_F(GsettingsTest, DoubleClickTimeArrivesInMilliseconds) {
 }
 
 TEST_F(GsettingsTest, ANonPositiveDoubleClickTimeIsRefusedAndNothingChanges) {
-    PointerSettings settings;
+    GnomePointerSettings settings;
     ASSERT_EQ(settings.ApplyDoubleClickTime(340), PointerApply::kApplied);
 
     EXPECT_EQ(settings.ApplyDoubleClickTime(0), PointerApply::kFailed);
@@ -175,27 +212,27 @@ TEST_F(GsettingsTest, ANonPositiveDoubleClickTimeIsRefusedAndNothingChanges) {
 }
 
 TEST_F(GsettingsTest, WheelLinesAreNotADesktopSettingAndWriteNothing) {
-    PointerSettings settings;
+    GnomePointerSettings settings;
     EXPECT_EQ(settings.ApplyWheelLines(5), PointerApply::kNotSupported);
     EXPECT_FALSE(std::filesystem::exists(Keyfile()));
 }
 
 TEST_F(GsettingsTest, ValuesNotYetSetReadAsTheSchemaDefaults) {
-    PointerSettings settings;
+    GnomePointerSettings settings;
     int speed = 0;
     bool enhanced = false;
     int milliseconds = 0;
     ASSERT_TRUE(settings.ReadSpeed(speed));
     ASSERT_TRUE(settings.ReadPrecision(enhanced));
     ASSERT_TRUE(settings.ReadDoubleClickTime(milliseconds));
-    EXPECT_EQ(speed, SpeedFromGnome(std::stod(Get("speed"))));
+    EXPECT_EQ(speed, SpeedFromLibinput(std::stod(Get("speed"))));
     EXPECT_EQ(enhanced, Get("accel-profile") != "'flat'");
     EXPECT_EQ(milliseconds, std::stoi(Get("double-click")));
 }
 
 TEST_F(GsettingsTest, WithoutTheMouseSchemaEverySettingIsSkipped) {
     const ScopedEnv no_schemas("XDG_DATA_DIRS", (dir_ / "no-schemas").c_str());
-    PointerSettings settings;
+    GnomePointerSettings settings;
     int speed = 0;
 
     EXPECT_FALSE(settings.Available());
@@ -223,7 +260,7 @@ protected:
 
 TEST_F(StandInTest, WithoutTheProgramEverySettingIsSkipped) {
     const ScopedEnv empty_path("PATH", dir_.path().c_str());
-    PointerSettings settings;
+    GnomePointerSettings settings;
     bool enhanced = false;
 
     EXPECT_FALSE(settings.Available());
@@ -234,7 +271,7 @@ TEST_F(StandInTest, WithoutTheProgramEverySettingIsSkipped) {
 }
 
 TEST_F(StandInTest, AProgramPathThatDoesNotExistIsUnavailable) {
-    PointerSettings settings(dir_ / "no-such-program");
+    GnomePointerSettings settings(dir_ / "no-such-program");
     EXPECT_FALSE(settings.Available());
     EXPECT_EQ(settings.ApplySpeed(3), PointerApply::kUnavailable);
 }
@@ -242,7 +279,7 @@ TEST_F(StandInTest, AProgramPathThatDoesNotExistIsUnavailable) {
 TEST_F(StandInTest, ArgumentsReachTheProgramOneByOneWithoutAShell) {
     const std::filesystem::path program =
         Script("fake-gsettings", "printf '[%s]' \"$@\" >> \"$0.log\"\nprintf '\\n' >> \"$0.log\"\n");
-    PointerSettings settings(program);
+    GnomePointerSettings settings(program);
 
     ASSERT_TRUE(settings.Available());
     EXPECT_EQ(settings.ApplySpeed(5), PointerApply::kApplied);
@@ -259,7 +296,7 @@ TEST_F(StandInTest, ArgumentsReachTheProgramOneByOneWithoutAShell) {
 TEST_F(StandInTest, AvailabilityIsProbedOnceAndAFoundProgramStaysInUse) {
     const std::filesystem::path program =
         Script("fake-gsettings", "echo \"$1\" >> \"$0.log\"\n");
-    PointerSettings settings(program);
+    GnomePointerSettings settings(program);
     ASSERT_TRUE(settings.Available());
     ASSERT_TRUE(settings.Available());
     EXPECT_EQ(settings.ApplySpeed(10), PointerApply::kApplied);
@@ -269,7 +306,7 @@ TEST_F(StandInTest, AvailabilityIsProbedOnceAndAFoundProgramStaysInUse) {
 TEST_F(StandInTest, ARefusedValueReportsFailure) {
     const std::filesystem::path program =
         Script("fake-gsettings", "[ \"$1\" = list-keys ] && exit 0\necho refused >&2\nexit 1\n");
-    PointerSettings settings(program);
+    GnomePointerSettings settings(program);
     int speed = 0;
 
     EXPECT_EQ(settings.ApplySpeed(12), PointerApply::kFailed);
@@ -281,7 +318,7 @@ TEST_F(StandInTest, AnswersWithATypeAnnotationOrJunkAreHandled) {
         "fake-gsettings",
         "[ \"$1\" = list-keys ] && exit 0\n"
         "case \"$3\" in double-click) echo 'int32 480';; speed) echo 'fast';; *) echo \"'adaptive'\";; esac\n");
-    PointerSettings settings(program);
+    GnomePointerSettings settings(program);
     int milliseconds = 0;
     int speed = 7;
     bool enhanced = false;
@@ -296,7 +333,7 @@ TEST_F(StandInTest, AnswersWithATypeAnnotationOrJunkAreHandled) {
 
 TEST_F(StandInTest, AProgramThatHangsIsStoppedAtTheTimeOut) {
     const std::filesystem::path program = Script("slow-gsettings", "exec sleep 30\n");
-    PointerSettings settings(program, std::chrono::milliseconds(200));
+    GnomePointerSettings settings(program, std::chrono::milliseconds(200));
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(settings.Available());
@@ -307,7 +344,7 @@ TEST_F(StandInTest, AProgramThatHangsIsStoppedAtTheTimeOut) {
 TEST_F(StandInTest, AProgramThatEndsAfterClosingItsOutputIsStillWaitedFor) {
     const std::filesystem::path program =
         Script("late-gsettings", "exec >&-\nsleep 0.2\nexit 3\n");
-    PointerSettings settings(program);
+    GnomePointerSettings settings(program);
     EXPECT_FALSE(settings.Available());
 }
 

@@ -94,5 +94,25 @@ TEST(DpiTipWithoutWindow, ShowBeforeOpenDoesNothing) {
     EXPECT_FALSE(tip.isVisible());
 }
 
+TEST(DpiTipPlacement, OnWaylandTipsGoInsideTheirOwner) {
+    EXPECT_EQ(TipPlacementFor(QStringLiteral("wayland")), TipPlacement::kInsideOwner);
+    EXPECT_EQ(TipPlacementFor(QStringLiteral("wayland-egl")), TipPlacement::kInsideOwner);
+    EXPECT_EQ(TipPlacementFor(QStringLiteral("xcb")), TipPlacement::kDesktop);
+    EXPECT_EQ(PlatformTipPlacement(), TipPlacement::kDesktop) << "these tests run off screen";
+}
+
+TEST(DpiTipPlacement, InsideItsOwnerTheTipSits2PixelsFromTheOwnersLowerRightCorner) {
+    UseBuiltSkin();
+    RecordingOwner owner;
+    DPIMsgDlg tip{ShippedTexts(kEnglish)};
+    ASSERT_TRUE(tip.Open(&owner, TipPlacement::kInsideOwner));
+    EXPECT_TRUE(tip.InsideOwner());
+    EXPECT_EQ(tip.parentWidget(), &owner);
+    tip.Show(800);
+    EXPECT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.geometry().bottomRight(), owner.rect().bottomRight() - QPoint(2, 2));
+    EXPECT_EQ(tip.focusPolicy(), Qt::NoFocus);
+}
+
 }  // namespace
 }  // namespace vantrel::test

@@ -80,5 +80,20 @@ TEST_F(SavedTipTest, HiddenByThePopUpSweepTheTipStopsItsBar) {
     EXPECT_TRUE(tip.isVisible()) << "a swept tip shows again at the next save";
 }
 
+// Inside its owner (as on Wayland, where a program cannot place a window of
+// its own) the tip is a part of the owner, in the middle of its top band.
+TEST(SavedTipPlacement, InsideItsOwnerTheTipSitsInTheMiddleOfItsBand) {
+    UseBuiltSkin();
+    RecordingOwner owner;
+    constexpr int kBand = 48;
+    SaveWaitDlg tip{ShippedTexts(kEnglish)};
+    ASSERT_TRUE(tip.Open(&owner, kBand));
+    tip.ShowTip();
+    EXPECT_FALSE(tip.isWindow());
+    EXPECT_TRUE(tip.isVisible());
+    EXPECT_LE(std::abs(tip.geometry().center().x() - owner.rect().center().x()), 2);
+    EXPECT_LE(std::abs(tip.geometry().center().y() - kBand / 2), 2);
+}
+
 }  // namespace
 }  // namespace vantrel::test

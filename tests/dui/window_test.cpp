@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -267,6 +268,47 @@ TEST(Windows, DragInTheCaptionBandMovesTheWindow) {
     QTest::mouseMove(&dialog, QPoint(340, 250));
     QTest::mouseRelease(&dialog, Qt::LeftButton, {}, QPoint(340, 250));
     EXPECT_EQ(dialog.pos(), moved);
+}
+
+TEST(Windows, APressWithinTheGripOfAnEdgeAsksTheWindowSystemToResizeFromThatEdge) {
+    RecordingDialog dialog;
+    ASSERT_TRUE(ShowDialog(dialog));
+    dialog.EnableWndDrag(true, 48);
+    dialog.EnableEdgeResize(6);
+    QSignalSpy resizes(&dialog, &DUI::MDialog::systemResizeRequested);
+    QSignalSpy moves(&dialog, &DUI::MDialog::systemMoveRequested);
+    const QPoint corner(dialog.width() - 1, dialog.height() - 1);
+    QTest::mousePress(&dialog, Qt::LeftButton, {}, corner);
+    QTest::mouseRelease(&dialog, Qt::LeftButton, {}, corner);
+    QTest::mousePress(&dialog, Qt::LeftButton, {}, QPoint(2, 200));
+    QTest::mouseRelease(&dialog, Qt::LeftButton, {}, QPoint(2, 200));
+    QTest::mousePress(&dialog, Qt::LeftButton, {}, QPoint(300, 2));  // the top edge wins over the caption band
+    QTest::mouseRelease(&dialog, Qt::LeftButton, {}, QPoint(300, 2));
+    ASSERT_EQ(resizes.count(), 3);
+    EXPECT_EQ(resizes[0].at(0).value<Qt::Edges>(), Qt::RightEdge | Qt::BottomEdge);
+    EXPECT_EQ(resizes[1].at(0).value<Qt::Edges>(), Qt::Edges(Qt::LeftEdge));
+    EXPECT_EQ(resizes[2].at(0).value<Qt::Edges>(), Qt::Edges(Qt::TopEdge));
+    EXPECT_EQ(moves.count(), 0);
+}
+
+TEST(Windows, AMaximisedWindowOrOneWithoutGripIsNotResizedFromItsEdges) {
+    RecordingDialog dialog;
+    ASSERT_TRUE(ShowDialog(dialog));
+    QSignalSpy resizes(&dialog, &DUI::MDialog::systemResizeRequested);
+    QTest::mousePress(&dialog, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseRelease(&dialog, Qt::LeftButton, {}, QPoint(1, 1));
+    dialog.EnableEdgeResize(6);
+    dialog.showMaximized();
+    QTest::mousePress(&dialog, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseRelease(&dialog, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(resizes.count(), 0);
+}
+
+TEST(Windows, OnlyWaylandPlacesWindowsForThem) {
+    EXPECT_TRUE(DUI::CompositorPlacesWindows(QStringLiteral("wayland")));
+    EXPECT_TRUE(DUI::CompositorPlacesWindows(QStringLiteral("wayland-egl")));
+    EXPECT_FALSE(DUI::CompositorPlacesWindows(QStringLiteral("xcb")));
+    EXPECT_FALSE(DUI::CompositorPlacesWindows(QStringLiteral("offscreen")));
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ protected:
 
     // The desktop's values go below the fixture's private XDG_CONFIG_HOME.
     ScopedEnv backend_{"GSETTINGS_BACKEND", "keyfile"};
+    ScopedEnv desktop_{"XDG_CURRENT_DESKTOP", "GNOME"};
     TempDir home_;
     ScopedEnv home_env_{"HOME", home_.path().c_str()};
     std::unique_ptr<MainWindowFixture> f;

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -136,6 +138,19 @@ public:
 
     std::string State() { return mouse ? mouse->StateJson() : std::string(); }
 
+    // Drives the emulated mouse as a user of vantrel-emu would ("battery 15
+    // 0", "dpi-button"); the exit status of `vantrel-emu ctl`, -1 when it did
+    // not end.
+    int Ctl(const QStringList& command) {
+        QProcess ctl;
+        ctl.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        ctl.start(QString::fromStdString((BuildBinDir() / "vantrel-emu").string()),
+                  QStringList{QStringLiteral("ctl"), QStringLiteral("--dir"),
+                              QString::fromStdString(emulator_dir().string())} +
+                      command);
+        return ctl.waitForFinished(10000) && ctl.exitStatus() == QProcess::NormalExit ? ctl.exitCode() : -1;
+    }
+
     // A click as the control would report it.
     void Click(int control_id, DUI::WParam wparam = 0) {
         DUI::MControl* control = window->GetControl(control_id);
@@ -158,6 +173,8 @@ private:
         window = std::make_unique<DeviceMainDlg>(std::move(setup), registry, language, store);
         window->SetExitHandler([this](int code) { exits.push_back(code); });
         window->SetUrlOpener([this](const QUrl& url) { opened.push_back(url); });
+        // Desktop notifications go nowhere unless a test gives a bus of its own.
+        window->Notices().UseBus([] { return QDBusConnection(QStringLiteral("no bus")); });
     }
 
     void StartMouse(const MouseSetup& mouse_setup) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/application_id.h"
 #include "app/autorun_entry.h"
 #include "mainwindow/main_window_fixture.h"
 #include "ui/main/main_ids.h"
@@ -69,13 +70,13 @@ TEST(MainWindowSettings, AutorunWritesTheAutostartEntryAndSwitchingItOffClearsSt
     EXPECT_FALSE(minimised->IsEnabled()) << "start minimised needs autorun";
 
     ClickOn(f, main_id::kAutorun);
-    EXPECT_TRUE(AutorunEntryExists(f.dir / "config", "Vantrel")) << "the entry is in the private config home";
+    EXPECT_TRUE(AutorunEntryExists(f.dir / "config", kApplicationId)) << "the entry is in the private config home";
     EXPECT_TRUE(minimised->IsEnabled());
     ClickOn(f, main_id::kStartMinimised);
     EXPECT_EQ(f.registry.ReadText("autorun_minimize").value_or(""), "1");
 
     ClickOn(f, main_id::kAutorun);
-    EXPECT_FALSE(AutorunEntryExists(f.dir / "config", "Vantrel"));
+    EXPECT_FALSE(AutorunEntryExists(f.dir / "config", kApplicationId));
     EXPECT_FALSE(minimised->GetCheck());
     EXPECT_FALSE(minimised->IsEnabled());
     EXPECT_EQ(f.registry.ReadText("autorun_minimize").value_or(""), "0");
@@ -83,7 +84,7 @@ TEST(MainWindowSettings, AutorunWritesTheAutostartEntryAndSwitchingItOffClearsSt
 
 TEST(MainWindowSettings, AnExistingAutostartEntryShowsOnThePage) {
     MainWindowFixture f(NoMouse());
-    ASSERT_TRUE(WriteAutorunEntry(f.dir / "config", "Vantrel", "/usr/bin/vantrel"));
+    ASSERT_TRUE(WriteAutorunEntry(f.dir / "config", kApplicationId, "/usr/bin/vantrel", "Vantrel"));
     f.registry.WriteNamedValue("autorun_minimize", "1");
     ASSERT_TRUE(f.OpenAndSettle());
     f.window->ShowSettings();

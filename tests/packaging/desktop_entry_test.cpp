@@ -11,7 +11,8 @@
 namespace vantrel::test {
 namespace {
 
-const std::filesystem::path kDesktopEntry = std::filesystem::path(VANTREL_PACKAGING_SOURCE_DIR) / "vantrel.desktop";
+const std::filesystem::path kDesktopEntry =
+    std::filesystem::path(VANTREL_PACKAGING_SOURCE_DIR) / "io.vantrel.Vantrel.desktop";
 
 // The keys of the [Desktop Entry] group.
 std::map<std::string, std::string> EntryKeys(const std::string& text) {
@@ -41,13 +42,13 @@ TEST(DesktopEntry, PassesDesktopFileValidate) {
     EXPECT_EQ(result.out + result.err, "") << "desktop-file-validate has remarks on " << kDesktopEntry;
 }
 
-TEST(DesktopEntry, StartsTheWindowFromTheSettingsMenuWithTheProgramsIcon) {
+TEST(DesktopEntry, StartsTheWindowFromTheSettingsMenuWithTheIconOfTheApplicationId) {
     const std::map<std::string, std::string> keys = EntryKeys(ReadFileBytes(kDesktopEntry));
     EXPECT_EQ(keys.count("Name") ? keys.at("Name") : "", "Vantrel");
     EXPECT_FALSE(keys.count("Comment") == 0 || keys.at("Comment").empty()) << "the entry has no Comment";
     EXPECT_EQ(keys.count("Type") ? keys.at("Type") : "", "Application");
     EXPECT_EQ(keys.count("Exec") ? keys.at("Exec") : "", "vantrel");
-    EXPECT_EQ(keys.count("Icon") ? keys.at("Icon") : "", "vantrel");
+    EXPECT_EQ(keys.count("Icon") ? keys.at("Icon") : "", "io.vantrel.Vantrel");
     EXPECT_EQ(keys.count("Categories") ? keys.at("Categories") : "", "Settings;HardwareSettings;");
 }
 

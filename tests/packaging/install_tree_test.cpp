@@ -58,7 +58,10 @@ std::vector<std::string> ExpectedFiles() {
                                       "usr/share/vantrel/config.xml",
                                       "usr/share/vantrel/language/1033.lan",
                                       "usr/share/vantrel/language/2052.lan",
-                                      "usr/share/applications/vantrel.desktop",
+                                      "usr/share/applications/io.vantrel.Vantrel.desktop",
+                                      "usr/share/metainfo/io.vantrel.Vantrel.metainfo.xml",
+                                      "usr/share/bash-completion/completions/vantrelctl",
+                                      "usr/share/fish/vendor_completions.d/vantrelctl.fish",
                                       "usr/lib/udev/rules.d/70-vantrel.rules",
                                       "usr/share/man/man1/vantrel.1.gz",
                                       "usr/share/man/man1/vantrelctl.1.gz",
@@ -71,7 +74,7 @@ std::vector<std::string> ExpectedFiles() {
     if (VANTREL_PACKAGE_HAS_GUI) files.push_back("usr/bin/vantrel");
     if (VANTREL_PACKAGE_HAS_SKIN) {
         for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
-            files.push_back(std::string("usr/share/icons/hicolor/") + size + "/apps/vantrel.png");
+            files.push_back(std::string("usr/share/icons/hicolor/") + size + "/apps/io.vantrel.Vantrel.png");
         }
     }
     return files;
@@ -84,7 +87,7 @@ bool StartsWithAny(const std::string& text, const std::vector<std::string>& pref
     return false;
 }
 
-TEST_F(InstallTree, HoldsTheProgramsDataDesktopEntryIconUdevRuleAndManualPages) {
+TEST_F(InstallTree, HoldsTheProgramsDataDesktopEntryMetadataIconCompletionsUdevRuleAndManualPages) {
     const std::set<std::string> installed = InstalledFiles();
     for (const std::string& file : ExpectedFiles()) EXPECT_TRUE(installed.count(file)) << file << " is not installed";
 }
@@ -102,6 +105,9 @@ TEST_F(InstallTree, PutsNothingOutsideThePackagesFoldersAndOnlyTheThreeProgramsI
     const std::vector<std::string> folders = {"usr/bin/",
                                               "usr/share/vantrel/",
                                               "usr/share/applications/",
+                                              "usr/share/metainfo/",
+                                              "usr/share/bash-completion/completions/",
+                                              "usr/share/fish/vendor_completions.d/",
                                               "usr/share/icons/hicolor/",
                                               "usr/lib/udev/rules.d/",
                                               "usr/share/man/man1/",
@@ -125,8 +131,12 @@ TEST_F(InstallTree, ProgramsAreExecutableAndNothingIsWritableByOthers) {
     }
 }
 
-TEST_F(InstallTree, TheInstalledRuleAndManualPagesAreTheBuiltOnes) {
+TEST_F(InstallTree, TheInstalledRuleMetadataCompletionAndManualPagesAreTheBuiltOnes) {
     EXPECT_EQ(ReadFileBytes(Root() / "usr/lib/udev/rules.d/70-vantrel.rules"), ReadFileBytes(VANTREL_UDEV_RULES_FILE));
+    EXPECT_EQ(ReadFileBytes(Root() / "usr/share/metainfo/io.vantrel.Vantrel.metainfo.xml"),
+              ReadFileBytes(VANTREL_METAINFO_FILE));
+    EXPECT_EQ(ReadFileBytes(Root() / "usr/share/bash-completion/completions/vantrelctl"),
+              ReadFileBytes(VANTREL_BASH_COMPLETION_FILE));
     const fs::path gzip = FindOnPath("gzip");
     ASSERT_FALSE(gzip.empty());
     ProcessOptions options;
@@ -138,6 +148,21 @@ TEST_F(InstallTree, TheInstalledRuleAndManualPagesAreTheBuiltOnes) {
         const fs::path source = fs::path(VANTREL_PACKAGING_SOURCE_DIR) / "man" / (std::string(page) + ".1");
         EXPECT_EQ(unpacked.out, ReadFileBytes(source)) << page;
     }
+}
+
+// What a software centre reads from the installed tree: metadata that the
+// AppStream tool accepts, naming a desktop entry that is installed beside it.
+TEST_F(InstallTree, TheInstalledMetadataIsValidAndItsLaunchableIsInstalled) {
+    const fs::path appstreamcli = FindOnPath("appstreamcli");
+    if (appstreamcli.empty()) GTEST_SKIP() << "appstreamcli (package appstream) is not installed";
+    ProcessOptions options;
+    options.output_dir = root_->path() / "log";
+    const std::string metainfo = (Root() / "usr/share/metainfo/io.vantrel.Vantrel.metainfo.xml").string();
+    const ProcessResult result = RunProgram(appstreamcli, {"validate", "--no-net", metainfo}, options);
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(ReadFileBytes(metainfo).find("<launchable type=\"desktop-id\">io.vantrel.Vantrel.desktop</launchable>"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(Root() / "usr/share/applications/io.vantrel.Vantrel.desktop"));
 }
 
 // An installed program has no config.xml beside it and must find the one in

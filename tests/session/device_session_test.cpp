@@ -287,25 +287,32 @@ TEST(DeviceSession, RenamingTheCurrentProfileRenamesItInTheStoreAndTheFacts) {
 namespace vantrel {
 namespace {
 
+// The pointer page's way: store the profile's values, then a task each.
+void ApplySpeed15AndDoubleClick340(test::SessionFixture& f) {
+    const int profile = f.session->Facts().profile;
+    f.store.SetSetting(profile, "mouse_speed", "15");
+    f.store.SetSetting(profile, "doubleclick_time", "340");
+    f.session->QueuePointerChange(kPointerSpeed);
+    f.session->QueuePointerChange(kPointerDoubleClick);
+    ASSERT_TRUE(f.session->WaitIdle(std::chrono::seconds(20)));
+}
+
 TEST(DeviceSession, PointerChangesQueuedWhileTheWorkerIsBusyAreEachApplied) {
     test::TempDir desktop;
     test::ScopedEnv backend("GSETTINGS_BACKEND", "keyfile");
     test::ScopedEnv config("XDG_CONFIG_HOME", (desktop.path() / "config").c_str());
+    test::ScopedEnv gnome("XDG_CURRENT_DESKTOP", "GNOME");
     if (!PointerSettings().Available()) GTEST_SKIP() << "gsettings or its mouse schema is not installed";
     test::SessionFixture f;
     ASSERT_TRUE(f.StartAndSettle());
     const int profile = f.session->Facts().profile;
-    f.store.SetSetting(profile, "mouse_speed", "15");
-    f.store.SetSetting(profile, "doubleclick_time", "340");
     f.store.SetSetting(profile, "mouse_sensitivity", "0");
-    // A slow answer keeps the worker inside a DPI write while both changes
+    // A slow answer keeps the worker inside a DPI write while the changes
     // are queued behind it, as when a user moves one slider after another.
     ASSERT_TRUE(f.mouse->SetFault(emu::Fault{emu::FaultKind::kLate, 300}));
     f.session->AddTask(task::kDpiStages);
-    f.session->QueuePointerChange(kPointerSpeed);
-    f.session->QueuePointerChange(kPointerDoubleClick);
     f.session->QueuePointerChange(kPointerPrecision);
-    ASSERT_TRUE(f.session->WaitIdle(std::chrono::seconds(20)));
+    ASSERT_NO_FATAL_FAILURE(ApplySpeed15AndDoubleClick340(f));
     PointerSettings reader;
     int speed = 0, double_click = 0;
     ASSERT_TRUE(reader.ReadSpeed(speed));
@@ -315,6 +322,21 @@ TEST(DeviceSession, PointerChangesQueuedWhileTheWorkerIsBusyAreEachApplied) {
     bool enhanced = true;
     ASSERT_TRUE(reader.ReadPrecision(enhanced));
     EXPECT_FALSE(enhanced) << "the precision change is applied on the worker like the others";
+}
+
+TEST(DeviceSession, OnPlasmaThePointerTaskWritesPlasmasKeys) {
+    test::TempDir desktop;
+    test::ScopedEnv plasma("XDG_CURRENT_DESKTOP", "KDE");
+    test::ScopedEnv config("XDG_CONFIG_HOME", (desktop.path() / "config").c_str());
+    test::ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (desktop.path() / "no-bus").string()).c_str());
+    if (!PointerSettings().Available()) GTEST_SKIP() << "kwriteconfig5 is not installed";
+    test::SessionFixture f;
+    ASSERT_TRUE(f.StartAndSettle());
+    ASSERT_NO_FATAL_FAILURE(ApplySpeed15AndDoubleClick340(f));
+    EXPECT_NE(test::ReadFileBytes(desktop / "config" / "kcminputrc").find("XLbInptPointerAcceleration=0.5"),
+              std::string::npos);
+    EXPECT_NE(test::ReadFileBytes(desktop / "config" / "kdeglobals").find("DoubleClickInterval=340"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -177,5 +177,20 @@ TEST_F(SecondInstanceTest, AnUnknownOptionPrintsTheUsageAndExitsWithTwo) {
     EXPECT_FALSE(std::filesystem::exists(Runtime("Vantrel.lock"))) << "a usage error must stop before the lock";
 }
 
+// An earlier version's autostart entry keeps working: the first start moves
+// it to the application id, which the settings page and the desktop see.
+TEST_F(SecondInstanceTest, AStartMovesAnOldAutostartEntryToTheApplicationId) {
+    const std::filesystem::path autostart = root / "config" / "autostart";
+    std::filesystem::create_directories(autostart);
+    test::WriteFileBytes(autostart / "vantrel.desktop",
+                         "[Desktop Entry]\nType=Application\nName=Vantrel\nExec=/usr/bin/vantrel -autorun\n");
+    // Not the demo: it keeps its configuration in a private folder.
+    std::filesystem::create_directories(root / "no-mice");
+    Launch(first, {"--emulator", QString::fromStdString((root / "no-mice").string()), "-hide"});
+    ASSERT_TRUE(FirstIsUp()) << Output(first);
+    EXPECT_TRUE(std::filesystem::exists(autostart / "io.vantrel.Vantrel.desktop"));
+    EXPECT_FALSE(std::filesystem::exists(autostart / "vantrel.desktop")) << "the program would start twice";
+}
+
 }  // namespace
 }  // namespace vantrel

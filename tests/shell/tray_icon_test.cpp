@@ -136,36 +136,54 @@ TEST(TrayIconDefault, AsksThePlatformWhetherATrayExists) {
     EXPECT_EQ(tray.Available(), QSystemTrayIcon::isSystemTrayAvailable());
 }
 
-TEST_F(TrayIconTest, TheMenuHasOneExitItemThatEndsThroughTheCallback) {
+TEST_F(TrayIconTest, TheIconsOwnMenuHasOneExitItemThatEndsThroughTheCallback) {
     tray.Add(SomeIcon(), "Vantrel", window, kCallback, kIconId);
     int exits = 0;
-    QPointer<QMenu> menu = tray.ShowMenu("Exit", [&exits] { ++exits; });
-    ASSERT_TRUE(menu);
-    const QList<QAction*> actions = menu->actions();
+    tray.SetMenu("Exit", [&exits] { ++exits; });
+    ASSERT_NE(tray.Menu(), nullptr);
+    EXPECT_EQ(tray.Icon()->contextMenu(), tray.Menu()) << "a StatusNotifierItem tray shows only the icon's own menu";
+    const QList<QAction*> actions = tray.Menu()->actions();
     ASSERT_EQ(actions.size(), 1);
     EXPECT_EQ(actions[0]->text(), "Exit");
     EXPECT_EQ(actions[0]->data().toInt(), 100);
-    EXPECT_EQ(menu->parentWidget(), &window);
 
     actions[0]->trigger();
-    menu->hide();
+    EXPECT_EQ(exits, 0) << "the exit waits until the menu has gone";
     EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }, 2000)) << "choosing Exit should call the exit path";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.isNull(); }, 2000)) << "the menu should delete itself once closed";
 }
 
-TEST_F(TrayIconTest, AClosedMenuWithoutAChoiceDoesNotExit) {
+TEST_F(TrayIconTest, AMenuMadeBeforeTheIconIsGivenToItAndKeptAcrossRemove) {
+    tray.SetMenu("Exit", [] {});
     tray.Add(SomeIcon(), "Vantrel", window, kCallback, kIconId);
+    EXPECT_EQ(tray.Icon()->contextMenu(), tray.Menu());
+    tray.Remove();
+    tray.Add(SomeIcon(), "Vantrel", window, kCallback, kIconId);
+    EXPECT_EQ(tray.Icon()->contextMenu(), tray.Menu());
+}
+
+TEST_F(TrayIconTest, SettingTheMenuAgainRenamesItsOneItem) {
+    tray.Add(SomeIcon(), "Vantrel", window, kCallback, kIconId);
+    tray.SetMenu("Exit", [] {});
+    tray.SetMenu(QString::fromUtf8("退出"), [] {});
+    ASSERT_EQ(tray.Menu()->actions().size(), 1);
+    EXPECT_EQ(tray.Menu()->actions()[0]->text(), QString::fromUtf8("退出"));
+}
+
+TEST(TrayIconMenu, WithoutAWindowTheExitItemCallsNothing) {
+    TrayIcon tray(true);
     int exits = 0;
-    QPointer<QMenu> menu = tray.ShowMenu("Exit", [&exits] { ++exits; });
-    ASSERT_TRUE(menu);
-    menu->hide();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.isNull(); }, 2000));
+    tray.SetMenu("Exit", [&exits] { ++exits; });
+    tray.Menu()->actions()[0]->trigger();
+    QTest::qWait(50);
     EXPECT_EQ(exits, 0);
 }
 
-TEST(TrayIconMenu, NeedsAWindow) {
-    TrayIcon tray(true);
-    EXPECT_EQ(tray.ShowMenu("Exit", [] {}), nullptr);
+TEST_F(TrayIconTest, ANewTipIsShownAtOnceAndCutLikeTheFirst) {
+    tray.Add(SomeIcon(), "Vantrel", window, kCallback, kIconId);
+    tray.SetTip("Vantrel\nVantrel V7 Pro Wireless 80%");
+    EXPECT_EQ(tray.Icon()->toolTip(), "Vantrel\nVantrel V7 Pro Wireless 80%");
+    tray.SetTip(QString(200, QChar('x')));
+    EXPECT_EQ(tray.Icon()->toolTip().size(), 127);
 }
 
 }  // namespace

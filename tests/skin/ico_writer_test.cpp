@@ -94,7 +94,7 @@ TEST(AppIcon, EveryThemeSizeAndTheIconFileAreWritten) {
     ASSERT_TRUE(WriteAppIcons(skin_folder, &theme));
     for (int size : AppIconSizes()) {
         const QString path = QString::fromStdString((temp / "icons").string()) +
-                             QStringLiteral("/hicolor/%1x%1/apps/vantrel.png").arg(size);
+                             QStringLiteral("/hicolor/%1x%1/apps/io.vantrel.Vantrel.png").arg(size);
         const QImage icon(path);
         EXPECT_EQ(icon.size(), QSize(size, size)) << path.toStdString();
         EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "rounded tile: the corner is transparent at " << size;

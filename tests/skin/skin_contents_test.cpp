@@ -198,7 +198,7 @@ TEST_F(SkinContents, LoadingAnimationLoopsThroughItsFrames) {
 TEST_F(SkinContents, ApplicationIconIsInTheSkinAndTheTheme) {
     EXPECT_TRUE(QFile::exists(QDir(Root()).filePath(QStringLiteral("Vantrel.ico"))));
     const QString theme = QString::fromStdString((*temp_ / "icons").string());
-    EXPECT_EQ(QImage(theme + QStringLiteral("/hicolor/48x48/apps/vantrel.png")).size(), QSize(48, 48));
+    EXPECT_EQ(QImage(theme + QStringLiteral("/hicolor/48x48/apps/io.vantrel.Vantrel.png")).size(), QSize(48, 48));
 }
 
 TEST(PictureFolder, DoubleDensityNamesGoBeforeTheSuffix) {

@@ -12,10 +12,9 @@ constexpr int kMargin = 20;
 
 DPIMsgDlg::DPIMsgDlg(DialogTexts texts) : PopupDialog(std::move(texts)) {}
 
-bool DPIMsgDlg::Open(DUI::MWindow* owner) {
-    if (!CreatePopup(owner, QStringLiteral("DPIMsgDlg"), Text(dialog_text::kDpi), QSize(kWidth, kHeight)))
+bool DPIMsgDlg::Open(DUI::MWindow* owner, TipPlacement placement) {
+    if (!CreateTip(owner, QStringLiteral("DPIMsgDlg"), Text(dialog_text::kDpi), QSize(kWidth, kHeight), placement))
         return false;
-    KeepFocusAway();
     SetCaptionBand(0);
     EnsureInitialised();
     return true;
@@ -37,9 +36,9 @@ void DPIMsgDlg::Show(int value) {
         label->SetTitle(QString::asprintf("%d", value));
     if (auto* bar = Get<DUI::MProgress>(kBar))
         bar->SetPos(BarPercent());
-    const QRect area = AvailableArea();
-    move(area.right() + 1 - kEdgeGap - width(), area.bottom() + 1 - kEdgeGap - height());
+    PlaceInLowerRightCorner(kEdgeGap);
     show();
+    raise();
     SetTimer(kHideTimer, kHideAfterMs);
 }
 

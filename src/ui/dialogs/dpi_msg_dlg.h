@@ -4,9 +4,10 @@
 
 namespace vantrel {
 
-// The tip in the lower right corner of the desktop that shows the DPI the
-// mouse switched to, with a bar against the sensor's highest DPI. It never
-// takes the focus and hides itself 2 s after the last Show.
+// The tip in the lower right corner of the desktop (of the main window
+// where the compositor places windows itself) that shows the DPI the mouse
+// switched to, with a bar against the sensor's highest DPI. It never takes
+// the focus and hides itself 2 s after the last Show.
 class DPIMsgDlg : public PopupDialog {
 public:
     static constexpr int kCloseButton = 30;
@@ -16,12 +17,13 @@ public:
     static constexpr int kHideAfterMs = 2000;
     static constexpr int kWidth = 300;
     static constexpr int kHeight = 130;
-    static constexpr int kEdgeGap = 2;  // from the right and bottom of the work area
+    static constexpr int kEdgeGap = 2;  // from the right and bottom of the work area (or the owner)
 
     explicit DPIMsgDlg(DialogTexts texts = {});
 
-    // Makes the (hidden) window above `owner`. False when it cannot be made.
-    bool Open(DUI::MWindow* owner);
+    // Makes the (hidden) window above `owner`, or inside it (TipPlacement).
+    // False when it cannot be made.
+    bool Open(DUI::MWindow* owner, TipPlacement placement = PlatformTipPlacement());
     // The highest DPI of the sensor: the bar's full length (0: a shown value
     // fills the bar).
     void SetMaximum(int highest_dpi);

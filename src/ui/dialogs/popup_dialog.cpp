@@ -17,6 +17,12 @@ constexpr int kCloseFrames = 4;  // normal, hover, pressed, disabled side by sid
 
 }  // namespace
 
+TipPlacement TipPlacementFor(const QString& platform_name) {
+    return DUI::CompositorPlacesWindows(platform_name) ? TipPlacement::kInsideOwner : TipPlacement::kDesktop;
+}
+
+TipPlacement PlatformTipPlacement() { return TipPlacementFor(QGuiApplication::platformName()); }
+
 QSize FitInside(const QSize& picture, const QSize& bound) {
     if (picture.width() <= bound.width() && picture.height() <= bound.height())
         return picture;
@@ -47,6 +53,22 @@ bool PopupDialog::Make(DUI::MWindow* owner, std::uint32_t style, const QString& 
     return true;
 }
 
+bool PopupDialog::CreateTip(DUI::MWindow* owner, const QString& title, const QString& caption, const QSize& size,
+                            TipPlacement placement) {
+    if (placement == TipPlacement::kDesktop || owner == nullptr) {
+        if (!CreatePopup(owner, title, caption, size)) return false;
+        KeepFocusAway();
+        return true;
+    }
+    const bool made = !Title().isEmpty();
+    if (!CreateInside(owner, title, caption, size)) return false;
+    if (made) return true;
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    return true;
+}
+
 void PopupDialog::UseBackground(const QString& skin_name) {
     has_picture_ = !DUI::Manager::Instance().Image(skin_name).isNull();
     if (has_picture_)
@@ -74,12 +96,21 @@ void PopupDialog::MoveInside(const QPoint& top_left) {
 }
 
 void PopupDialog::CentreOnOwner() {
+    if (InsideOwner()) {
+        CenterWindow();
+        return;
+    }
     if (!owner_ || !owner_->isVisible()) {
         CenterWindow();
         return;
     }
     const QRect frame = owner_->frameGeometry();
     MoveInside(frame.center() - QPoint(width() / 2, height() / 2));
+}
+
+void PopupDialog::PlaceInLowerRightCorner(int gap) {
+    const QRect area = InsideOwner() && parentWidget() ? parentWidget()->rect() : AvailableArea();
+    move(area.right() + 1 - gap - width(), area.bottom() + 1 - gap - height());
 }
 
 // A tip is a tool-tip window to the desktop: above the other windows, out

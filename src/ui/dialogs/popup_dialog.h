@@ -15,6 +15,16 @@ namespace vantrel {
 // fits already keeps its size.
 QSize FitInside(const QSize& picture, const QSize& bound);
 
+// Where a tip (the DPI tip, the saved hint) goes. On the desktop, at
+// coordinates of the screen, where the platform lets a program place its
+// own windows (X11); inside its owner window where the compositor places
+// every top-level window itself and ignores such coordinates (Wayland).
+enum class TipPlacement { kDesktop, kInsideOwner };
+// By the name of the platform plug-in ("xcb", "wayland", "wayland-egl").
+TipPlacement TipPlacementFor(const QString& platform_name);
+// The running application's.
+TipPlacement PlatformTipPlacement();
+
 // What every secondary dialog shares: its words, a frameless window made
 // once above its owner, the skin picture behind it (or the panel colours
 // while the skin has none), a caption band it is dragged by, and the
@@ -22,6 +32,9 @@ QSize FitInside(const QSize& picture, const QSize& bound);
 class PopupDialog : public DUI::MDialog {
 public:
     explicit PopupDialog(DialogTexts texts);
+
+    // True for a tip made inside its owner (CreateTip).
+    bool InsideOwner() const { return !isWindow(); }
 
 protected:
     QString Text(int text_id) const;
@@ -36,6 +49,11 @@ protected:
     // than a window of its own.
     bool CreateInside(DUI::MWindow* owner, const QString& title, const QString& caption, const QSize& size);
     DUI::MWindow* OwnerWindow() const { return owner_.data(); }
+    // A tip: like CreatePopup on the desktop, never taking the focus; with
+    // kInsideOwner (and an owner) a child of the owner instead, drawn over
+    // its contents.
+    bool CreateTip(DUI::MWindow* owner, const QString& title, const QString& caption, const QSize& size,
+                   TipPlacement placement);
 
     // The skin picture stretched behind the window. When the skin lacks it
     // the panel colours are drawn instead, so a dialog never shows blank.
@@ -44,8 +62,12 @@ protected:
     // in the border colour is drawn under it (0: no band).
     void SetCaptionBand(int height);
 
-    // Centred on the owner when it is on screen, else on the screen.
+    // Centred on the owner when it is on screen, else on the screen; inside
+    // the owner, centred in it.
     void CentreOnOwner();
+    // `gap` pixels from the lower right corner of the desktop's free area,
+    // or of the owner for a tip inside it.
+    void PlaceInLowerRightCorner(int gap);
     // The free desktop area of the owner's screen (or the primary one).
     QRect AvailableArea() const;
     // Moves the window so that it lies inside AvailableArea, as near to

@@ -43,6 +43,7 @@ void SaveWaitDlg::ShowTip() {
         bar->SetRun(true);
     Place();
     show();
+    raise();
     SetTimer(kHideTimer, kHideAfterMs);
 }
 

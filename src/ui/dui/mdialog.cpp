@@ -15,7 +15,14 @@
 namespace DUI {
 namespace {
 constexpr qreal kLayeredRadius = 8.0;
+
+Qt::CursorShape ResizeCursor(Qt::Edges edges) {
+    if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge)) return Qt::SizeFDiagCursor;
+    if (edges == (Qt::RightEdge | Qt::TopEdge) || edges == (Qt::LeftEdge | Qt::BottomEdge)) return Qt::SizeBDiagCursor;
+    if (edges & (Qt::LeftEdge | Qt::RightEdge)) return Qt::SizeHorCursor;
+    return Qt::SizeVerCursor;
 }
+}  // namespace
 
 MDialog::MDialog() {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -70,6 +77,31 @@ void MDialog::SetLayeredWindow(bool layered) {
 void MDialog::EnableWndDrag(bool enable, int caption_height) {
     drag_enabled_ = enable;
     drag_height_ = std::max(0, caption_height);
+}
+
+void MDialog::EnableEdgeResize(int grip) {
+    edge_grip_ = std::max(0, grip);
+    // The cursor shows the grip before the press.
+    setMouseTracking(edge_grip_ > 0);
+}
+
+Qt::Edges MDialog::EdgesAt(const QPoint& point) const {
+    Qt::Edges edges;
+    if (edge_grip_ <= 0 || !isWindow() || isMaximized() || isFullScreen()) return edges;
+    if (point.x() < edge_grip_) edges |= Qt::LeftEdge;
+    if (point.x() >= width() - edge_grip_) edges |= Qt::RightEdge;
+    if (point.y() < edge_grip_) edges |= Qt::TopEdge;
+    if (point.y() >= height() - edge_grip_) edges |= Qt::BottomEdge;
+    return edges;
+}
+
+bool MDialog::StartSystemResize(QMouseEvent* event) {
+    const Qt::Edges edges = EdgesAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !edges) return false;
+    event->accept();
+    QWindow* handle = windowHandle();
+    emit systemResizeRequested(edges, handle != nullptr && handle->startSystemResize(edges));
+    return true;
 }
 
 void MDialog::Notify(MControl& control, int code, WParam wparam, LParam lparam) {
@@ -127,22 +159,33 @@ void MDialog::resizeEvent(QResizeEvent* event) {
 }
 
 void MDialog::mousePressEvent(QMouseEvent* event) {
+    if (StartSystemResize(event)) return;
     if (!drag_enabled_ || event->button() != Qt::LeftButton || !isWindow() ||
         event->position().y() >= drag_height_) {
         MWindow::mousePressEvent(event);
         return;
     }
     event->accept();
-    // A compositor that moves windows itself (Wayland) must be asked to.
-    if (QWindow* handle = windowHandle(); handle != nullptr && handle->startSystemMove()) {
-        return;
-    }
+    QWindow* handle = windowHandle();
+    const bool moving = handle != nullptr && handle->startSystemMove();
+    emit systemMoveRequested(moving);
+    // A compositor that places windows itself (Wayland) ignores a window
+    // that moves itself: there only the compositor can move it.
+    if (moving || CompositorPlacesWindows()) return;
     dragging_ = true;
     drag_offset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
 }
 
 void MDialog::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_) {
+        if (edge_grip_ > 0 && event->buttons() == Qt::NoButton) {
+            const Qt::Edges edges = EdgesAt(event->position().toPoint());
+            if (edges) {
+                setCursor(ResizeCursor(edges));
+            } else {
+                unsetCursor();
+            }
+        }
         MWindow::mouseMoveEvent(event);
         return;
     }
@@ -161,6 +204,11 @@ void MDialog::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     MWindow::mouseReleaseEvent(event);
+}
+
+void MDialog::leaveEvent(QEvent* event) {
+    if (edge_grip_ > 0) unsetCursor();
+    MWindow::leaveEvent(event);
 }
 
 void MDialog::Register(MControl& control) {

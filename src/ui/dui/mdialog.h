@@ -48,11 +48,25 @@ public:
     // Rounded, translucent corners for pop-ups.
     void SetLayeredWindow(bool layered);
     // Dragging with the left button anywhere in the top `caption_height`
-    // pixels (outside controls) moves the window.
+    // pixels (outside controls) moves the window: the window system moves
+    // it where it can (QWindow::startSystemMove), else the window follows
+    // the pointer itself, except where the compositor places windows
+    // (Wayland), which a window cannot do there.
     void EnableWndDrag(bool enable, int caption_height = 48);
+    // Pressing within `grip` pixels of an edge or corner (outside controls)
+    // resizes the window through the window system; 0 turns it off. Never
+    // while maximised.
+    void EnableEdgeResize(int grip);
 
     // A control tells its dialog what happened (controls call this).
     void Notify(MControl& control, int code, WParam wparam, LParam lparam);
+
+signals:
+    // The window asked the window system to move it (a press in the caption
+    // band) or to resize it from `edges`; `accepted` is the window system's
+    // answer.
+    void systemMoveRequested(bool accepted);
+    void systemResizeRequested(Qt::Edges edges, bool accepted);
 
 protected:
     // Calls InitUI, then UISize with the client rectangle.
@@ -72,8 +86,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    // The edges within the resize grip of `point`; none when off.
+    Qt::Edges EdgesAt(const QPoint& point) const;
+    bool StartSystemResize(QMouseEvent* event);
+
     friend class MControl;
     void Register(MControl& control);
     void Unregister(MControl& control);
@@ -88,6 +107,7 @@ private:
     int drag_height_ = 48;
     bool dragging_ = false;
     QPoint drag_offset_;
+    int edge_grip_ = 0;
 };
 
 }  // namespace DUI

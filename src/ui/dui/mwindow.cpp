@@ -18,6 +18,12 @@ QEvent::Type WindowMessageEvent::EventType() {
     return type;
 }
 
+bool CompositorPlacesWindows(const QString& platform_name) {
+    return platform_name.startsWith(QLatin1String("wayland"));
+}
+
+bool CompositorPlacesWindows() { return CompositorPlacesWindows(QGuiApplication::platformName()); }
+
 MWindow::MWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {}
 
 MWindow::~MWindow() {

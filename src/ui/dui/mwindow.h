@@ -38,6 +38,15 @@ constexpr std::uint32_t kStyleClipSiblings = 0x04000000u;
 constexpr std::uint32_t kStyleClipChildren = 0x02000000u;
 constexpr std::uint32_t kStyleChild = 0x40000000u;
 
+// True where the compositor places every top-level window itself and
+// ignores the coordinates a program gives it (Wayland, by the name of the
+// platform plug-in: "wayland", "wayland-egl"): a window moves and resizes
+// only by asking the compositor, and pop-ups cannot be put at a point of
+// the screen.
+bool CompositorPlacesWindows(const QString& platform_name);
+// The running application's platform.
+bool CompositorPlacesWindows();
+
 // Modal results.
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;

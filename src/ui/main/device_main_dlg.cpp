@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 
@@ -90,6 +91,9 @@ DeviceMainDlg::DeviceMainDlg(MainWindowSetup setup, Registry& registry, Language
       session_(std::make_unique<DeviceSession>(PathsOf(setup_), language_, registry_, store_,
                                                std::move(setup_.backend), *events_)),
       tray_(setup_.tray_available),
+      notices_(std::make_unique<DesktopNotices>(
+          registry_, [this](int id) { return Text(id); }, [this](int type) { return ModelName(type); },
+          [this] { return OutOfSight(); })),
       frame_(*this),
       home_(*this),
       panel_(*this),
@@ -108,6 +112,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowSetup setup, Registry& registry, Language
     };
     url_opener_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     QObject::connect(&battery_, &BatteryState::Changed, this, [this](int device_type) { ShowBattery(device_type); });
+    updates_->SetOnFirmwareFinished([this](bool updated) { notices_->FirmwareFinished(current_type_, updated); });
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
@@ -191,6 +196,12 @@ void DeviceMainDlg::OnHotplugMessage() {
 void DeviceMainDlg::InitUI() {
     LoadBKImage(QStringLiteral("main_bkg.png"));
     EnableWndDrag(true, layout::kCaptionHeight);
+    EnableEdgeResize(layout::kResizeGrip);
+    // Smaller than its design the pages would crowd; a smaller screen still
+    // gets the whole window.
+    QSize smallest(layout::kWindowWidth, layout::kWindowHeight);
+    if (const QScreen* shown_on = screen()) smallest = smallest.boundedTo(shown_on->availableGeometry().size());
+    setMinimumSize(smallest);
     frame_.InitUI();
     const ControlMaker make(*this);
     home_area_ = make.Area(static_id::kHomeArea, nullptr);
@@ -250,6 +261,13 @@ QString DeviceMainDlg::Text(int text_id) const { return QString::fromStdString(l
 DialogTexts DeviceMainDlg::Texts() const {
     return [this](int text_id) { return Text(text_id); };
 }
+
+QString DeviceMainDlg::ModelName(int device_type) const {
+    const DeviceModelEntry* model = session_->GetCatalogue().FindModel(device_type);
+    return model ? QString::fromStdString(model->name) : QString();
+}
+
+bool DeviceMainDlg::OutOfSight() const { return !isVisible() || isMinimized(); }
 
 int DeviceMainDlg::CurrentProfile() const { return session_->Facts().profile; }
 
@@ -358,10 +376,9 @@ void DeviceMainDlg::OnCommand(DUI::WParam command) {
 }
 
 void DeviceMainDlg::OnTrayMessage(DUI::LParam mouse_message) {
+    // A right click opens the icon's own menu (TrayIcon::SetMenu).
     if (mouse_message == message::kTrayLeftDown || mouse_message == message::kTrayLeftDoubleClick) {
         ShowFromTray();
-    } else if (mouse_message == message::kTrayRightUp) {
-        tray_.ShowMenu(Text(main_text::kExit), [this] { PostWindowMessage(message::kCommand, message::kCommandExit); });
     }
 }
 
@@ -492,6 +509,7 @@ void DeviceMainDlg::OnScreen(view::Screen screen) {
     screen_ = screen;
     screen_known_ = true;
     home_.ShowScreen(screen);
+    if (screen != view::Screen::DevicePages) ShowTrayTip();  // no mouse, no battery
     panel_.SetState(screen == view::Screen::DevicePages ? 1 : (screen == view::Screen::ReceiverWithoutMouse ? 2 : 0));
     if (view_ == View::Settings) return;
     if (arrived && view_ == View::Home) {
@@ -542,18 +560,19 @@ void DeviceMainDlg::OnBattery(int level) {
 void DeviceMainDlg::ShowBattery(int device_type) {
     const int level = battery_.Level(device_type).value_or(-1);
     home_.SetBattery(device_type, level);
-    if (device_type == current_type_) {
-        panel_.SetBattery(home_.HasBattery(device_type) ? level : -1);
-        ShowTrayTip();
-    }
+    if (device_type == current_type_) panel_.SetBattery(home_.HasBattery(device_type) ? level : -1);
+    ShowTrayTip();
+    notices_->Battery(device_type, home_.ThroughReceiver(device_type) ? level : -1);
 }
 
-// The instance name, and the shown mouse's battery when it has one.
+// The instance name, and the battery of the shown mouse while its pages
+// show and it is reached through its receiver.
 void DeviceMainDlg::ShowTrayTip() {
     QString tip = QString::fromStdString(setup_.config.instance_name);
-    const std::optional<int> level = battery_.Level(current_type_);
-    if (level && home_.HasBattery(current_type_)) {
-        tip += QStringLiteral("\n%1: %2%").arg(Text(main_text::kBattery)).arg(*level);
+    const int level = battery_.Level(current_type_).value_or(-1);
+    const bool shown = screen_known_ && screen_ == view::Screen::DevicePages;
+    if (shown && home_.ThroughReceiver(current_type_) && home_.Reachable(current_type_) && level > 0) {
+        tip += QStringLiteral("\n%1 \u2013 %2 %3%").arg(ModelName(current_type_), Text(main_text::kBattery)).arg(level);
     }
     tray_.SetTip(tip);
 }
@@ -565,6 +584,11 @@ void DeviceMainDlg::OnTitle(int text_id) {
 
 void DeviceMainDlg::ShowDpiPopup(int dpi) {
     if (!dpi_tip_ || !descriptor_.show_dpitips) return;
+    // A tip inside the window cannot be seen while the window is away.
+    if (dpi_tip_->InsideOwner() && OutOfSight()) {
+        notices_->Dpi(dpi);
+        return;
+    }
     dpi_tip_->SetMaximum(session_->Facts().dpi_highest);
     dpi_tip_->Show(dpi);
 }
@@ -593,6 +617,7 @@ void DeviceMainDlg::SwitchLanguage(int language_id) {
 }
 
 void DeviceMainDlg::ReloadAllTexts() {
+    tray_.SetMenu(Text(main_text::kExit), [this] { PostWindowMessage(message::kCommand, message::kCommandExit); });
     frame_.ReloadTexts([this](int id) { return Text(id); });
     home_.ReloadTexts();
     panel_.ReloadTexts();

@@ -19,6 +19,7 @@
 #include "ui/dui/mdialog.h"
 #include "ui/main/battery_state.h"
 #include "ui/main/buttons_page.h"
+#include "ui/main/desktop_notices.h"
 #include "ui/main/device_panel.h"
 #include "ui/main/dpi_page.h"
 #include "ui/main/home_page.h"
@@ -138,6 +139,7 @@ public:
     SettingsPage& Settings() { return settings_; }
     UpdateFlow& Updates() { return *updates_; }
     TrayIcon& Tray() { return tray_; }
+    DesktopNotices& Notices() { return *notices_; }
     SessionEvents& Events() { return *events_; }
     BatteryState& Battery() { return battery_; }
 
@@ -171,6 +173,9 @@ private:
     void QuitRoutine();
     void EndSession();
     DialogTexts Texts() const;
+    QString ModelName(int device_type) const;
+    bool OutOfSight() const;
+    // The tray icon's tip: the program, and the battery of a wireless mouse.
 
     MainWindowSetup setup_;
     Registry& registry_;
@@ -183,6 +188,7 @@ private:
     TrayIcon tray_;
     BatteryState battery_;
     QtTranslations qt_translations_;
+    std::unique_ptr<DesktopNotices> notices_;
     InstanceServer instance_server_;
     std::unique_ptr<HotplugWatcher> watcher_;
     std::mutex hotplug_mutex_;

@@ -36,6 +36,7 @@ constexpr int kCloseExits = 287;
 constexpr int kWebsite = 289;
 constexpr int kFeedback = 290;
 constexpr int kQuestions = 291;
+constexpr int kDesktopNotifications = 292;
 // Buttons page.
 constexpr int kMousePicture = 67;
 constexpr int kKeyList = 68;
@@ -163,6 +164,7 @@ constexpr int kDeleteReleases = 1241;
 constexpr int kDeleteMacro = 1242;
 constexpr int kButtonInProfile = 1243;     // "%s" of button, "%s" of profile
 constexpr int kMoreButtons = 1244;         // "%d" more
+constexpr int kDesktopNotifications = 1400;
 }  // namespace main_text
 
 }  // namespace vantrel

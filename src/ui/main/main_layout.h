@@ -10,6 +10,7 @@ namespace vantrel::layout {
 constexpr int kWindowWidth = 1300;
 constexpr int kWindowHeight = 788;
 constexpr int kCaptionHeight = 48;
+constexpr int kResizeGrip = 6;  // pixels along the edges that resize the window
 constexpr int kMargin = 24;
 constexpr int kTabTop = 56;
 constexpr int kTabHeight = 48;

@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "app/pointer_settings.h"
+
 namespace vantrel {
 
 namespace {
@@ -25,11 +27,7 @@ constexpr std::array<Candidate, 4> kCandidates = {{
 }};
 
 bool OnKde(const QString& current_desktop) {
-    // XDG_CURRENT_DESKTOP is a colon-separated list, "KDE" among them on Plasma.
-    for (const QString& name : current_desktop.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (name.compare(QLatin1String("KDE"), Qt::CaseInsensitive) == 0) return true;
-    }
-    return false;
+    return PointerDesktopFor(current_desktop.toStdString()) == PointerDesktop::kKde;
 }
 
 }  // namespace

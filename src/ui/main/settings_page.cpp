@@ -4,6 +4,7 @@
 #include "app/language.h"
 #include "ui/dui/manager.h"
 #include "ui/main/control_maker.h"
+#include "ui/main/desktop_notices.h"
 #include "ui/main/main_ids.h"
 
 namespace vantrel {
@@ -62,6 +63,7 @@ void SettingsPage::MakeGeneral(QWidget* area) {
     close_to_tray_ = make.Make<DUI::CRadioButton>("CRadioButton", main_id::kCloseToTray, general_);
     close_exits_ = make.Make<DUI::CRadioButton>("CRadioButton", main_id::kCloseExits, general_);
     no_tray_ = make.Text(static_id::kNoTrayNote, general_, type_size::kSmall, true, true);
+    notifications_ = make.Make<DUI::CCheckButton>("CCheckButton", main_id::kDesktopNotifications, general_);
 }
 
 void SettingsPage::MakeStartup(QWidget* area) {
@@ -116,19 +118,20 @@ void SettingsPage::UISize(const QRect& area_rect) {
     Place(back_, QRect(kLeft, 24, 96, 32));
     Place(title_, QRect(kLeft + 112, 24, column, 32));
 
-    Place(general_, QRect(kLeft, 80, column, 216));
+    Place(general_, QRect(kLeft, 80, column, 260));
     Place(language_label_, QRect(kPadding, kCardTop + 4, kFieldLeft - 2 * kPadding, 24));
     Place(languages_, QRect(kFieldLeft, kCardTop, column - kFieldLeft - kPadding, 32));
     Place(close_label_, QRect(kPadding, kCardTop + 52, kFieldLeft - 2 * kPadding, 44));
     Place(close_to_tray_, QRect(kFieldLeft, kCardTop + 52, column - kFieldLeft - kPadding, 28));
     Place(close_exits_, QRect(kFieldLeft, kCardTop + 88, column - kFieldLeft - kPadding, 28));
     Place(no_tray_, QRect(kFieldLeft, kCardTop + 120, column - kFieldLeft - kPadding, 40));
+    Place(notifications_, QRect(kPadding, kCardTop + 168, inner, 28));
 
-    Place(startup_, QRect(kLeft, 312, column, 124));
+    Place(startup_, QRect(kLeft, 356, column, 124));
     Place(autorun_, QRect(kPadding, kCardTop, inner, 28));
     Place(start_minimised_, QRect(kPadding + 28, kCardTop + 36, inner - 28, 28));
 
-    Place(mouse_, QRect(kLeft, 452, column, 152));
+    Place(mouse_, QRect(kLeft, 496, column, 152));
     Place(restore_text_, QRect(kPadding, kCardTop, inner - 160, 96));
     Place(restore_, QRect(column - kPadding - 144, kCardTop + 8, 144, 36));
 
@@ -166,6 +169,7 @@ void SettingsPage::ReloadTexts() {
     title(close_to_tray_, main_text::kCloseToTray);
     title(close_exits_, main_text::kCloseExits);
     title(no_tray_, main_text::kNoTray);
+    title(notifications_, main_text::kDesktopNotifications);
     title(startup_, main_text::kStartup);
     title(autorun_, main_text::kAutorun);
     title(start_minimised_, main_text::kStartMinimised);
@@ -208,7 +212,7 @@ void SettingsPage::SetLinks(const SoftwareLinks& links) {
 
 void SettingsPage::Load() {
     if (languages_) languages_->SetCurSel(languages_->FindData(host_.Session().GetLanguage().Current()));
-    const bool autorun = AutorunEntryExists(instance_name_);
+    const bool autorun = AutorunEntryExists();
     if (autorun_) autorun_->SetCheck(autorun);
     if (start_minimised_) {
         start_minimised_->SetEnabled(autorun);
@@ -223,6 +227,7 @@ void SettingsPage::Load() {
     }
     if (close_exits_) close_exits_->SetCheck(!to_tray);
     if (no_tray_) no_tray_->SetVisible(!tray_available_);
+    if (notifications_) notifications_->SetCheck(DesktopNotificationsOn(host_.Keys()));
 }
 
 void SettingsPage::SetTrayAvailable(bool available) {
@@ -241,6 +246,7 @@ bool SettingsPage::OnMessage(int control_id, int code, DUI::WParam wparam, DUI::
             return true;
         case main_id::kCloseToTray:
         case main_id::kCloseExits: OnCloseBehaviour(); return true;
+        case main_id::kDesktopNotifications: OnDesktopNotifications(); return true;
         case main_id::kAutorun: OnAutorun(); return true;
         case main_id::kStartMinimised: OnStartMinimised(); return true;
         case main_id::kAppUpdate: actions_.OfferUpdate(1); return true;
@@ -268,6 +274,11 @@ void SettingsPage::OnCloseBehaviour() {
     host_.Keys().WriteNamedValue("exit_mode", to_tray ? "1" : "0");
 }
 
+void SettingsPage::OnDesktopNotifications() {
+    const bool on = notifications_ && notifications_->GetCheck();
+    SetDesktopNotificationsOn(host_.Keys(), on);
+}
+
 void SettingsPage::OnAutorun() {
     if (!autorun_) return;
     if (autorun_->GetCheck()) {
@@ -280,7 +291,7 @@ void SettingsPage::OnAutorun() {
         start_minimised_->SetEnabled(false);
     }
     host_.Keys().WriteNamedValue("autorun_minimize", "0");
-    RemoveAutorunEntry(instance_name_);
+    RemoveAutorunEntry();
 }
 
 void SettingsPage::OnStartMinimised() {

@@ -25,9 +25,9 @@ public:
     virtual void OpenLink(const std::string& url) = 0;
 };
 
-// The application settings: language, close behaviour, autorun and start
-// minimised, the versions with their update controls, restore defaults and
-// the support links.
+// The application settings: language, close behaviour, desktop
+// notifications, autorun and start minimised, the versions with their
+// update controls, restore defaults and the support links.
 class SettingsPage {
 public:
     SettingsPage(PageHost& host, SettingsActions& actions, std::string instance_name)
@@ -42,7 +42,8 @@ public:
     // The languages with a file, each named in its own language.
     void SetLanguages(const std::set<int>& languages, const std::filesystem::path& program_dir);
     void SetLinks(const SoftwareLinks& links);
-    // Controls from the stored choices: language, autorun, close behaviour.
+    // Controls from the stored choices: language, autorun, close behaviour,
+    // notifications.
     void Load();
     // Without a tray, minimising to it is not offered, and the page says why.
     void SetTrayAvailable(bool available);
@@ -69,6 +70,7 @@ private:
     void OnAutorun();
     void OnStartMinimised();
     void OnCloseBehaviour();
+    void OnDesktopNotifications();
     void ShowVersions();
 
     PageHost& host_;
@@ -90,6 +92,7 @@ private:
     DUI::CRadioButton* close_to_tray_ = nullptr;
     DUI::CRadioButton* close_exits_ = nullptr;
     DUI::MText* no_tray_ = nullptr;
+    DUI::CCheckButton* notifications_ = nullptr;
     DUI::CArea* startup_ = nullptr;
     DUI::CCheckButton* autorun_ = nullptr;
     DUI::CCheckButton* start_minimised_ = nullptr;

@@ -1,7 +1,6 @@
 #include "ui/main/tray_icon.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QMenu>
 
 #include "ui/dui/mwindow.h"
@@ -41,6 +40,7 @@ void TrayIcon::Add(const QIcon& icon, const QString& tip, DUI::MWindow& window, 
     if (!available_) return;
     icon_ = std::make_unique<QSystemTrayIcon>(icon);
     icon_->setToolTip(tip_);
+    if (menu_) icon_->setContextMenu(menu_.get());
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
                      [this](QSystemTrayIcon::ActivationReason reason) { OnActivated(reason); });
     icon_->show();
@@ -58,21 +58,21 @@ int TrayIcon::Remove() {
     return 1;
 }
 
-QMenu* TrayIcon::ShowMenu(const QString& exit_text, std::function<void()> on_exit) {
-    if (!window_) return nullptr;
-    auto* menu = new QMenu(window_);  // owned by the window, deleted once it closes
-    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
-    QAction* exit_action = menu->addAction(exit_text);
-    exit_action->setData(kExitCommand);
-    // The command arrives like a posted window command, after the menu has
-    // gone: ending the program from inside the menu's own signal would pull
-    // the menu away under it.
-    QPointer<DUI::MWindow> window = window_;
-    QObject::connect(exit_action, &QAction::triggered, menu, [window, on_exit = std::move(on_exit)] {
-        if (window && on_exit) QMetaObject::invokeMethod(window, on_exit, Qt::QueuedConnection);
-    });
-    menu->popup(QCursor::pos());
-    return menu;
+void TrayIcon::SetMenu(const QString& exit_text, std::function<void()> on_exit) {
+    on_exit_ = std::move(on_exit);
+    if (!menu_) {
+        menu_ = std::make_unique<QMenu>();
+        QAction* exit_action = menu_->addAction(exit_text);
+        exit_action->setData(kExitCommand);
+        // The command arrives like a posted window command, after the menu
+        // has gone: ending the program from inside the menu's own signal
+        // would pull the menu away under it.
+        QObject::connect(exit_action, &QAction::triggered, menu_.get(), [this] {
+            if (window_ && on_exit_) QMetaObject::invokeMethod(window_, on_exit_, Qt::QueuedConnection);
+        });
+        if (icon_) icon_->setContextMenu(menu_.get());
+    }
+    menu_->actions().constFirst()->setText(exit_text);
 }
 
 QString TrayIcon::CutTip(const QString& tip) {

@@ -19,7 +19,9 @@ namespace vantrel {
 // The notification-area icon of the main window. While it is shown, a left
 // click or double click posts the callback message to the window with lparam
 // 513 or 515, a context request (right click) posts it with lparam 517, and
-// wparam the icon's identifier; the window decides what to do.
+// wparam the icon's identifier; the window decides what to do. Its menu is
+// the icon's own (QSystemTrayIcon::setContextMenu): a StatusNotifierItem
+// tray shows only that menu and reports no right click at all.
 //
 // Where the desktop has no notification area the icon is never shown: Add
 // still records the window and tip, but Shown stays false, so the window can
@@ -50,12 +52,13 @@ public:
     // A new tip (cut as Add cuts it), shown at once when the icon is.
     void SetTip(const QString& tip);
 
-    // Pops up the one-item menu (command 100, `exit_text`) at the cursor,
-    // owned by the window; choosing the item calls `on_exit` from the
-    // window's event queue, after the menu has closed. The menu deletes
-    // itself once it closes. Returns it (for tests), or nullptr
-    // when no window was given with Add.
-    QMenu* ShowMenu(const QString& exit_text, std::function<void()> on_exit);
+    // The icon's one-item menu (command 100, `exit_text`); choosing the
+    // item calls `on_exit` from the window's event queue, after the menu
+    // has closed. A second call renames the item (a new language) and
+    // takes the new callback. Kept across Remove and Add.
+    void SetMenu(const QString& exit_text, std::function<void()> on_exit);
+    // The menu (for tests); nullptr before SetMenu.
+    QMenu* Menu() const { return menu_.get(); }
 
     // The shown icon, or nullptr (for tests).
     QSystemTrayIcon* Icon() const { return icon_.get(); }
@@ -72,6 +75,8 @@ private:
     int callback_message_ = 0;
     int id_ = 0;
     QString tip_;
+    std::function<void()> on_exit_;
+    std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> icon_;
 };
 

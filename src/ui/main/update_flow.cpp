@@ -6,6 +6,7 @@
 #include "ui/dialogs/update_process_dlg.h"
 #include "ui/dialogs/update_tip_dlg.h"
 #include "ui/main/main_ids.h"
+#include "update/firmware_update.h"
 
 namespace vantrel {
 
@@ -51,6 +52,8 @@ void UpdateFlow::AskOffer(int which) {
     const QString version = QString::fromStdString(facts.server_firmware_version);
     const QString body = QStringLiteral("%1:V%2.%3, %4").arg(newer, version.left(1), version.right(2), install);
     if (!Ask(body, Text(main_text::kFirmwareUpdate))) return;
+    firmware_running_ = true;
+    firmware_complete_ = false;
     session_.AddTask(task::kFirmwareUpdate);
     OpenFirmwareDialog();
 }
@@ -88,6 +91,7 @@ void UpdateFlow::DownloadProgress(int percent) {
 }
 
 void UpdateFlow::FirmwareProgress(int text_id, int percent) {
+    firmware_complete_ = firmware_complete_ || text_id == kTextUpdateComplete;
     if (firmware_ && !firmware_->IsDestroyed()) firmware_->SetProgress(percent, Text(text_id));
 }
 
@@ -96,6 +100,9 @@ void UpdateFlow::CloseWaitDialog() {
     // The update is over, whichever way it went: a failure comes as its
     // own message, so the progress window has nothing left to say.
     if (firmware_) firmware_->DestroyWindow();
+    if (!firmware_running_) return;
+    firmware_running_ = false;
+    if (on_firmware_finished_) on_firmware_finished_(firmware_complete_);
 }
 
 void UpdateFlow::CloseAll() {

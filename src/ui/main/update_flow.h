@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "ui/dialogs/dialog_texts.h"
@@ -37,6 +38,12 @@ public:
     void CloseWaitDialog();
     // Closes and releases every progress window (the quit routine).
     void CloseAll();
+    // Called when a firmware update this flow started has ended, true when
+    // the mouse took the whole image (its progress reached the complete
+    // text).
+    void SetOnFirmwareFinished(std::function<void(bool updated)> on_finished) {
+        on_firmware_finished_ = std::move(on_finished);
+    }
 
     UpdateProcessDlg* ApplicationDialog() const { return application_.get(); }
     UpdateTipDlg* FirmwareDialog() const { return firmware_.get(); }
@@ -56,6 +63,9 @@ private:
     std::unique_ptr<UpdateTipDlg> firmware_;
     bool asking_ = false;
     std::deque<int> waiting_;
+    bool firmware_running_ = false;
+    bool firmware_complete_ = false;
+    std::function<void(bool)> on_firmware_finished_;
 };
 
 }  // namespace vantrel

@@ -466,6 +466,9 @@ void DeviceSession::NotificationPoll() {
     } else if (note.kind == NotificationKind::kRadioLink) {
         HandleLinkReport(type, note.connected);
         if (note.battery_shown) Emit(view::Battery{note.battery_first, note.battery_second});
+        // The report's values are newer than those the read-back above took
+        // from the mouse's identification.
+        if (note.battery_shown) Emit(view::DeviceBattery{type, note.battery_first, note.battery_second});
     }
     busy_ = false;
 }

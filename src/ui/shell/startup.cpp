@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "app/app_config.h"
+#include "app/application_id.h"
+#include "app/autorun_entry.h"
 #include "app/device_lock.h"
 #include "app/language.h"
 #include "app/paths.h"
@@ -43,7 +45,7 @@ constexpr int kStartHidden = 0;
 
 constexpr const char* kSkinTheme = "default";
 constexpr const char* kFontName = "Open Sans Semibold";
-constexpr const char* kDesktopFileName = "vantrel";
+constexpr const char* kProgramName = "vantrel";
 
 constexpr int kDeviceLockTakenText = 905;
 constexpr int kStartingWithoutMiceText = 980;
@@ -136,11 +138,16 @@ MainWindowSetup WindowSetup(const Startup& startup, const std::filesystem::path&
 // From the language to the end of the window's run.
 int RunWindow(Startup& startup, int argc, char** argv) {
     int qt_argc = 1;  // the options are ours; Qt takes its own from the environment
-    char* qt_argv[] = {argc > 0 ? argv[0] : const_cast<char*>(kDesktopFileName), nullptr};
+    char* qt_argv[] = {argc > 0 ? argv[0] : const_cast<char*>(kProgramName), nullptr};
     QApplication application(qt_argc, qt_argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the window lives on hidden in the tray
-    QGuiApplication::setDesktopFileName(QString::fromUtf8(kDesktopFileName));
+    // On Wayland this is the windows' app id: the desktop finds the entry,
+    // its name and its icon by it.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(kApplicationId));
     QCoreApplication::setApplicationName(QString::fromStdString(startup.config.instance_name));
+    // An autostart entry of an earlier version keeps starting the program,
+    // under the name the settings page looks for.
+    MigrateAutorunEntry(startup.config.instance_name);
 
     Registry registry(Registry::DefaultConfigHome(), startup.config.instance_name);
     Language language = ChooseUiLanguage(startup.program_dir, registry, startup.config);
