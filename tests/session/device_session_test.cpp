@@ -163,6 +163,23 @@ TEST(DeviceSession, LinkLossShowsTheReceiverViewAndTheReturnReadsBack) {
     EXPECT_EQ(JsonNumber(f.State(), "report_rate"), 2) << "commands reach the mouse again";
 }
 
+// A receiver sends "connected" with every battery reading; a mouse that
+// never went away is not welcomed back: no tab switch, no read-back.
+TEST(DeviceSession, ABatteryReadingFromTheReceiverOnlyShowsTheBattery) {
+    SessionFixture f(101, emu::LinkMode::kReceiver);
+    ASSERT_TRUE(f.StartAndSettle());
+    const std::string before = f.State();
+    f.view.Clear();
+    ASSERT_TRUE(f.mouse->SetBattery(20, 20));
+    ASSERT_TRUE(f.view.WaitFor<view::Battery>([](const auto& e) { return e.first == 20; }));
+    ASSERT_TRUE(f.session->WaitIdle(5s));
+    EXPECT_TRUE(f.view.All<view::SelectTab>().empty()) << "the user was moved to another tab";
+    EXPECT_TRUE(f.view.All<view::ReloadPages>().empty());
+    EXPECT_TRUE(f.view.All<view::ClosePopups>().empty());
+    EXPECT_EQ(CommandCount(f.State(), 0x10), CommandCount(before, 0x10)) << "the mouse was asked again";
+    EXPECT_EQ(f.session->Facts().battery_first, 20);
+}
+
 TEST(DeviceSession, HotPlugRemovalAndArrivalRefreshTheDeviceList) {
     SessionFixture f;
     ASSERT_TRUE(f.StartAndSettle());

@@ -464,11 +464,10 @@ void DeviceSession::NotificationPoll() {
     if (note.kind == NotificationKind::kDpiChange) {
         HandleDpiReport(note.dpi_count, note.dpi_index);
     } else if (note.kind == NotificationKind::kRadioLink) {
-        HandleLinkReport(type, note.connected);
-        if (note.battery_shown) Emit(view::Battery{note.battery_first, note.battery_second});
-        // The report's values are newer than those the read-back above took
-        // from the mouse's identification.
-        if (note.battery_shown) Emit(view::DeviceBattery{type, note.battery_first, note.battery_second});
+        // A receiver repeats "connected" with every battery reading: only a
+        // mouse that was away comes back.
+        if (!note.connected || !MouseReached()) HandleLinkReport(type, note.connected);
+        if (note.battery_shown) ShowReportedBattery(note.battery_first, note.battery_second);
     }
     busy_ = false;
 }
@@ -487,6 +486,20 @@ void DeviceSession::HandleDpiReport(int count, int index) {
         Emit(view::DpiStage{index, dpi, DpiToSlider(sensor, dpi)});
         if (CurrentDescriptor().show_dpitips) Emit(view::DpiPopup{dpi});
     }
+}
+
+bool DeviceSession::MouseReached() const {
+    std::lock_guard lock(facts_mutex_);
+    return facts_.device_connected;
+}
+
+void DeviceSession::ShowReportedBattery(int first, int second) {
+    {
+        std::lock_guard lock(facts_mutex_);
+        facts_.battery_first = first;
+        facts_.battery_second = second;
+    }
+    Emit(view::Battery{first, second});
 }
 
 void DeviceSession::HandleLinkReport(int device_type, bool connected) {

@@ -183,6 +183,8 @@ private:
     void NotificationPoll();
     void HandleDpiReport(int count, int index);
     void HandleLinkReport(int device_type, bool connected);
+    bool MouseReached() const;
+    void ShowReportedBattery(int first, int second);
     void ShowFirmwareVersion();
     void RefreshAndReadBack(bool online_check);
 
