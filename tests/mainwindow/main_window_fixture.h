@@ -107,7 +107,7 @@ public:
         const std::uint32_t style = DUI::kStylePopup | DUI::kStyleVisible;
         const bool made = window->Create(nullptr, QString::fromStdString(config.instance_name), style, 0,
                                          QRect(0, 0, layout::kWindowWidth, layout::kWindowHeight));
-        return made && QTest::qWaitForWindowExposed(window.get());
+        return made && QTest::qWaitForWindowExposed(window.get()) && WaitUntil([this] { return window->StartedUp(); });
     }
 
     // The worker has nothing left and every event it showed has reached the

@@ -1,5 +1,7 @@
 #include "ui/dui/manager.h"
 
+#include "ui/dui/picture_fetcher.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -111,14 +113,12 @@ QPixmap Manager::ImageAt(const QString& relative_name, qreal ratio) {
     if (const auto found = images_.constFind(key); found != images_.constEnd()) {
         return found.value();
     }
-    QPixmap pixmap = Load(name, high);
+    QPixmap pixmap = TakePrefetched(key, name, high);
+    if (pixmap.isNull()) pixmap = Load(name, high);
     if (pixmap.isNull()) {
         return pixmap;  // not cached: the skin may still be drawn later
     }
-    if (!release_registered_) {
-        release_registered_ = true;
-        qAddPostRoutine(&ReleaseImagesAtExit);
-    }
+    ReleaseAtExit();
     images_.insert(key, pixmap);
     return pixmap;
 }
@@ -154,6 +154,41 @@ QPixmap Manager::Load(const QString& name, bool high_resolution) const {
     return pixmap;
 }
 
-void Manager::ClearImages() { images_.clear(); }
+void Manager::ClearImages() {
+    images_.clear();
+    fetcher_.reset();
+}
+
+void Manager::Prefetch(const QStringList& relative_names) {
+    if (!HaveGuiApplication()) return;
+    const qreal ratio = ScreenRatio();
+    std::vector<std::pair<QString, QString>> pictures;
+    for (const QString& relative_name : relative_names) {
+        const QString name = NormaliseName(relative_name);
+        if (name.isEmpty() || name.split(QLatin1Char('/')).contains(QStringLiteral(".."))) continue;
+        const QString key = ratio > 1.0 ? QStringLiteral("2x:") + name : name;
+        pictures.emplace_back(key, ImagePathAt(name, ratio));
+    }
+    fetcher_ = std::make_unique<PictureFetcher>(std::move(pictures));
+    ReleaseAtExit();
+}
+
+// Pictures and the decoding thread go before the application object does.
+void Manager::ReleaseAtExit() {
+    if (release_registered_) return;
+    release_registered_ = true;
+    qAddPostRoutine(&ReleaseImagesAtExit);
+}
+
+QPixmap Manager::TakePrefetched(const QString& key, const QString& name, bool high_resolution) {
+    if (!fetcher_) return {};
+    std::optional<QImage> image = fetcher_->Take(key);
+    if (!image) return {};
+    qreal ratio = 1.0;
+    ImagePathAt(name, high_resolution ? 2.0 : 1.0, &ratio);
+    QPixmap pixmap = QPixmap::fromImage(std::move(*image));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
 
 }  // namespace DUI

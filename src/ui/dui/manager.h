@@ -6,8 +6,11 @@
 #include <QPixmap>
 #include <QString>
 #include <filesystem>
+#include <memory>
 
 namespace DUI {
+
+class PictureFetcher;
 
 // The library's one process-wide object: the instance name, the font of
 // every control text, the skin folder and a cache of its pictures.
@@ -47,6 +50,10 @@ public:
     QString ImagePathAt(const QString& relative_name, qreal ratio, qreal* chosen_ratio = nullptr) const;
     // Forgets the cached pictures (the skin changed on disk).
     void ClearImages();
+    // Starts decoding these pictures (as Image would choose them) on a
+    // thread of their own, in this order; Image then takes them from there.
+    // Needs the application object, for the screens' ratio.
+    void Prefetch(const QStringList& relative_names);
     // The highest device pixel ratio of the screens (1 without a GUI).
     static qreal ScreenRatio();
 
@@ -57,12 +64,15 @@ public:
 private:
     Manager();
     QPixmap Load(const QString& name, bool high_resolution) const;
+    QPixmap TakePrefetched(const QString& key, const QString& name, bool high_resolution);
+    void ReleaseAtExit();
     void* module_ = nullptr;
     QString device_name_;
     QString font_name_;
     mutable std::filesystem::path skin_dir_;  // filled on first use when unset
     QColor select_color_;
     QHash<QString, QPixmap> images_;
+    std::unique_ptr<PictureFetcher> fetcher_;
     bool release_registered_ = false;  // the cache is emptied before the application goes
 };
 

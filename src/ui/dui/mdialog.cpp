@@ -60,8 +60,11 @@ MControl* MDialog::GetControl(int id) const {
     return found != controls_.end() ? found->second : nullptr;
 }
 
+// The picture is taken when the window is first painted: until then the
+// window is built, and the picture decoded elsewhere meanwhile.
 void MDialog::LoadBKImage(const QString& image_name, int border) {
-    background_ = Manager::Instance().Image(image_name);
+    background_ = QPixmap();
+    background_name_ = image_name;
     background_border_ = std::max(0, border);
     update();
 }
@@ -137,6 +140,10 @@ void MDialog::paintEvent(QPaintEvent* event) {
         QPainterPath clip;
         clip.addRoundedRect(area, kLayeredRadius, kLayeredRadius);
         painter.setClipPath(clip);
+    }
+    if (background_.isNull() && !background_name_.isEmpty()) {
+        background_ = Manager::Instance().Image(background_name_);
+        background_name_.clear();
     }
     if (!background_.isNull()) {
         paint::DrawNinePatch(painter, rect(), background_, background_border_);

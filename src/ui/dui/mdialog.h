@@ -101,6 +101,7 @@ private:
     std::vector<MControl*> registry_;  // every live control, in creation order
     bool closing_ = false;             // set while the dialog is being destroyed
     QPixmap background_;
+    QString background_name_;  // taken at the first paint
     int background_border_ = 0;
     bool layered_ = false;
     bool drag_enabled_ = false;

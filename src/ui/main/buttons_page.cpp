@@ -79,8 +79,10 @@ void ButtonsPage::ApplyDescriptor(const Descriptor& descriptor) {
     RefreshEditor();
 }
 
+// Before a model is loaded there is nothing to show, and nothing is read
+// from the store, which the worker may be setting up meanwhile.
 void ButtonsPage::Reload() {
-    if (!list_) return;
+    if (!list_ || descriptor_.buttons.empty()) return;
     for (const DescriptorButton& button : descriptor_.buttons) {
         list_->SetItemKeyDesc(button.key_value, FunctionOf(button));
     }

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "keys/item_names.h"
 #include "ui/dialogs/about_dlg.h"
@@ -165,11 +166,25 @@ bool DeviceMainDlg::OnInitDialog() {
     const Catalogue& catalogue = session_->GetCatalogue();
     home_.SetModels(catalogue.Models(), catalogue.Modes());
     settings_.SetLinks(catalogue.Links());
-    settings_.SetLanguages(setup_.config.languages, setup_.program_dir);
     settings_.SetTrayAvailable(tray_.Shown());
     ReloadAllTexts();
     ShowView(View::Home);
     return true;
+}
+
+// What the first paint does not show waits for it: the language list reads
+// every language file and shows each language's name in its own script.
+void DeviceMainDlg::paintEvent(QPaintEvent* event) {
+    DUI::MDialog::paintEvent(event);
+    if (first_painted_) return;
+    first_painted_ = true;
+    QTimer::singleShot(0, this, [this] { AfterFirstPaint(); });
+}
+
+void DeviceMainDlg::AfterFirstPaint() {
+    settings_.SetLanguages(setup_.config.languages, setup_.program_dir);
+    settings_.Load();
+    started_up_ = true;
 }
 
 void DeviceMainDlg::StartDeviceWatch() {

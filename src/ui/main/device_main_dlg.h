@@ -124,6 +124,8 @@ public:
     void SetFileChooser(FileChooser chooser) { file_chooser_ = std::move(chooser); }
 
     View CurrentView() const { return view_; }
+    // The work left for after the first paint is done too.
+    bool StartedUp() const { return started_up_; }
     int CurrentTabItem() const { return current_tab_item_; }
     int ShownDeviceType() const { return current_type_; }
     const Descriptor& ShownDescriptor() const { return descriptor_; }
@@ -150,6 +152,7 @@ protected:
     void UISize(const QRect& client) override;
     void OnMessage(int control_id, int code, DUI::WParam wparam, DUI::LParam lparam) override;
     void OnTimer(int id) override { (void)id; }
+    void paintEvent(QPaintEvent* event) override;
     // The frame's close request (a window manager's close) acts like the
     // close button.
     void OnClose() override;
@@ -158,6 +161,7 @@ protected:
 private:
     void CreatePageAreas();
     void StartDeviceWatch();
+    void AfterFirstPaint();
     void OnHotplugMessage();
     void OnTrayMessage(DUI::LParam mouse_message);
     void OnCommand(DUI::WParam command);
@@ -219,6 +223,8 @@ private:
     view::Screen screen_ = view::Screen::NoDevice;
     bool screen_known_ = false;
     bool exited_ = false;
+    bool first_painted_ = false;
+    bool started_up_ = false;
     std::function<void(int)> exit_handler_;
     std::function<void(const QUrl&)> url_opener_;
     FileChooser file_chooser_;

@@ -1,8 +1,10 @@
 #include "ui/shell/startup.h"
 #include "ui/shell/startup_probe.h"
+#include "ui/shell/startup_timeline.h"
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -98,6 +100,22 @@ void SetUpUiLibrary(const std::filesystem::path& program_dir, const AppConfig& c
     manager.SetFontName(QString::fromUtf8(kFontName));
 }
 
+// The largest pictures the first paint shows (the window's background and
+// the models' pictures on the home page), decoded on a thread of their own
+// while the window is being built.
+void PrefetchFirstPictures() {
+    QStringList names{QStringLiteral("main_bkg.png")};
+    std::error_code error;
+    const std::filesystem::path device_dir = DUI::Manager::Instance().GetTheme() / "device";
+    for (std::filesystem::directory_iterator it(device_dir, error), end; !error && it != end; it.increment(error)) {
+        const std::string file = it->path().filename().string();
+        if (it->path().extension() == ".png" && file.find("@2x") == std::string::npos) {
+            names << QStringLiteral("device/") + QString::fromStdString(file);
+        }
+    }
+    DUI::Manager::Instance().Prefetch(names);
+}
+
 void TellStartingWithoutMice(const Language& language, const AppConfig& config) {
     const DialogTexts texts = [&language](int id) { return QString::fromStdString(language.Text(id)); };
     const QString body = texts(kDeviceLockTakenText) + "\n" + texts(kStartingWithoutMiceText);
@@ -107,6 +125,7 @@ void TellStartingWithoutMice(const Language& language, const AppConfig& config) 
 
 // Everything the start-up has made that must live as long as the window.
 struct Startup {
+    StartupTimeline timeline{StartupTimeline::LaunchFromEnvironment()};
     CommandLine command_line;
     std::filesystem::path program_dir;
     AppConfig config;
@@ -140,6 +159,7 @@ int RunWindow(Startup& startup, int argc, char** argv) {
     int qt_argc = 1;  // the options are ours; Qt takes its own from the environment
     char* qt_argv[] = {argc > 0 ? argv[0] : const_cast<char*>(kProgramName), nullptr};
     QApplication application(qt_argc, qt_argv);
+    startup.timeline.Mark("qapplication");
     QApplication::setQuitOnLastWindowClosed(false);  // the window lives on hidden in the tray
     // On Wayland this is the windows' app id: the desktop finds the entry,
     // its name and its icon by it.
@@ -152,6 +172,8 @@ int RunWindow(Startup& startup, int argc, char** argv) {
     Registry registry(Registry::DefaultConfigHome(), startup.config.instance_name);
     Language language = ChooseUiLanguage(startup.program_dir, registry, startup.config);
     SetUpUiLibrary(startup.program_dir, startup.config);
+    PrefetchFirstPictures();
+    startup.timeline.Mark("language_and_skin");
     const std::filesystem::path data_folder = DataFolder(startup.config.instance_name);
     CreateDirectories(data_folder / "db");
     if (!AcquireDeviceLock(startup.device_lock, DeviceLockFile(startup.config.instance_name), kDeviceLockPatience)) {
@@ -159,11 +181,12 @@ int RunWindow(Startup& startup, int argc, char** argv) {
     }
     const int show = startup.command_line.hide ? kStartHidden : kShowWindow;
     DeviceMainDlg window(WindowSetup(startup, data_folder), registry, language, DataStore::Instance());
+    startup.timeline.Mark("window_object");
     // A logout or Ctrl+C ends the program like the tray's exit command.
     const TerminationSignals termination(
         [&window] { window.PostWindowMessage(message::kQuit, 0, message::kQuitCode); });
     std::unique_ptr<StartupProbe> probe;
-    if (StartupProbe::Wanted()) probe = std::make_unique<StartupProbe>(window);
+    if (StartupProbe::Wanted()) probe = std::make_unique<StartupProbe>(window, startup.timeline);
     return window.Run(show);
 }
 
@@ -189,6 +212,7 @@ int RunVantrel(int argc, char** argv) {
         std::cout << UsageText();
         return kExitHelp;
     }
+    startup.timeline.Mark("main");
     DecideDpiAwareness();
     startup.program_dir = ProgramDirectory();
     startup.config = ReadAppConfig(ConfigFile(startup.program_dir));
