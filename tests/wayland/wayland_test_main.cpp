@@ -24,10 +24,13 @@ bool ListingOnly(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Asked before GoogleTest takes its own flags out of the arguments: a
+    // build that only lists the cases starts no compositor.
+    const bool listing = ListingOnly(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     vantrel::test::TempDir runtime;
     std::unique_ptr<vantrel::test::PrivateWeston> weston;
-    if (!ListingOnly(argc, argv)) weston = std::make_unique<vantrel::test::PrivateWeston>(runtime.path());
+    if (!listing) weston = std::make_unique<vantrel::test::PrivateWeston>(runtime.path());
     if (weston && weston->Running()) {
         setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
         // The whole path: the window tests give each window a runtime
