@@ -521,6 +521,46 @@ TEST_F(OpenDatabase, AFailedBeginStillCountsAsActive) {
     EXPECT_FALSE(transaction.Commit()) << "END outside a transaction is an error";
 }
 
+// A second connection that holds a read transaction on the file: a writer
+// cannot commit past it (END gives SQLITE_BUSY at once, as no busy time-out
+// is set on the writer).
+class HeldReader {
+public:
+    explicit HeldReader(const std::filesystem::path& file) {
+        ok_ = reader_.Open(file.c_str(), "", kFileFlags) && reader_.Exec("BEGIN") == SQLITE_OK &&
+              reader_.Exec("SELECT count(*) FROM t") == SQLITE_OK;
+    }
+    ~HeldReader() { reader_.Exec("END"); }
+    HeldReader(const HeldReader&) = delete;
+    HeldReader& operator=(const HeldReader&) = delete;
+    bool Holding() const { return ok_; }
+
+private:
+    SQLiteDB reader_;
+    bool ok_ = false;
+};
+
+TEST(SQLiteAutoTransactionOnAFile, ACommitThatFailsInTheDestructorIsRolledBack) {
+    test::TempDir dir;
+    const std::filesystem::path file = dir / "busy.db";
+    SQLiteDB db;
+    ASSERT_TRUE(db.Open(file.c_str(), "", kFileFlags));
+    ASSERT_EQ(db.Exec("CREATE TABLE t(name TEXT); INSERT INTO t VALUES ('old');"), SQLITE_OK);
+    const StatementLog log(db);
+    {
+        HeldReader reader(file);
+        ASSERT_TRUE(reader.Holding());
+        {
+            SQLiteAutoTransaction transaction(&db);
+            ASSERT_EQ(db.Exec("INSERT INTO t VALUES ('new')"), SQLITE_OK);
+        }
+        EXPECT_TRUE(InAutocommit(db)) << "a failed END must not leave the transaction open";
+        EXPECT_EQ(log.texts(), (std::vector<std::string>{"BEGIN", "INSERT INTO t VALUES ('new')", "END", "ROLLBACK"}));
+    }
+    EXPECT_EQ(SingleText(db, "SELECT group_concat(name) FROM t"), "old");
+    EXPECT_TRUE(FileIsUnlocked(file)) << "the writer keeps no lock once the reader is gone";
+}
+
 // ---- moves ----
 
 TEST(SQLiteDBMove, TransfersTheConnectionAndEmptiesTheSource) {
