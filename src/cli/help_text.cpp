@@ -46,7 +46,9 @@ window holds the mouse they exit with status 1):
   update check                    ask the update server for newer versions
                                   json: {"firmware_version":"105","versions":[{"which":"firmware",
                                          "status":1|2,"label":"..."}]}
-  update firmware [--image FILE]  update the firmware, from FILE or from the server
+  update firmware [--force | --image FILE]
+                                  update the firmware from the server when it offers a newer
+                                  one (--force: also the same or an older one), or from FILE
                                   json: {"updated":true,"progress":["...",...]}
 
 Commands that only touch the store or files (they run at any time):
