@@ -6,6 +6,7 @@
 
 #include "mainwindow/main_window_fixture.h"
 #include "ui/main/main_ids.h"
+#include "ui/main/window_messages.h"
 
 namespace vantrel::test {
 namespace {
@@ -115,6 +116,18 @@ TEST(MainWindowLanguage, SwitchingBackRestoresTheEnglishTexts) {
     EXPECT_EQ(f.window->Frame().TabText(1), QStringLiteral("Buttons"));
     EXPECT_EQ(f.window->Home().StatusText(), QStringLiteral("Wired mode"));
     EXPECT_EQ(f.window->Buttons().FunctionText(0), QStringLiteral("Left click"));
+}
+
+TEST(MainWindowLanguage, ReloadingAllTextsShowsTheProfileNameAsItIsStored) {
+    MainWindowFixture f;
+    ASSERT_TRUE(f.Open());
+    ASSERT_TRUE(f.WaitForDevicePages());
+    const int profile = f.window->CurrentProfile();
+    ASSERT_GT(profile, 0);
+    ASSERT_TRUE(f.store.RenameProfile(profile, "Renamed by vantrelctl"));
+    f.window->SendWindowMessage(message::kReloadTexts);
+    EXPECT_EQ(f.window->Panel().ProfileName(), QStringLiteral("Renamed by vantrelctl"))
+        << "the profile name is one of the texts that depend on the current profile";
 }
 
 }  // namespace

@@ -146,6 +146,7 @@ protected:
     void OnClose() override;
 
 private:
+    void ShowStoredProfileName();
     void CreatePageAreas();
     void StartDeviceWatch();
     void OnHotplugMessage();

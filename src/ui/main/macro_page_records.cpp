@@ -182,7 +182,10 @@ void MacroPage::RunInsertMenu(int id) {
             std::string name;
             const int vk = AskForKey(name);
             if (vk == 0) return;
-            rows = KeyPressRows(vk, name, insert_stamps_.Next(TickCount()));
+            // A mouse button the dialog captured is played as a click.
+            const MouseButtonKey* button = ButtonOfVirtualKey(vk);
+            rows = button ? ClickRows(button->mask, insert_stamps_.Next(TickCount()))
+                          : KeyPressRows(vk, name, insert_stamps_.Next(TickCount()));
             break;
         }
         case insert_menu::kDelay:
