@@ -102,6 +102,7 @@ std::string FormatStateJson(const EmulatedMouse& mouse) {
         Field("light", LightObject(settings.light)),
         Field("firmware", FirmwareObject(mouse.Firmware())),
         Field("commands", CommandObject(mouse.CommandCounts())),
+        Field("rejected", std::to_string(mouse.Rejected())),
     };
     std::string out = "{";
     for (const std::string& field : fields) {

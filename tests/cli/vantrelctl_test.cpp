@@ -38,8 +38,10 @@ std::filesystem::path CtlProgram() {
 class CtlFixture : public ::testing::Test {
 protected:
     void SetUp() override { StartMouse(emu::LinkMode::kWired); }
+    void TearDown() override { ExpectNothingRejected(mouse.get()); }
 
     void StartMouse(emu::LinkMode mode) {
+        ExpectNothingRejected(mouse.get());
         mouse.reset();
         emu::EmuServerOptions options;
         options.dir = dir / "emu";

@@ -96,6 +96,7 @@ public:
 
     ~MainWindowFixture() {
         window.reset();
+        ExpectNothingRejected(mouse.get());
         mouse.reset();
     }
 
