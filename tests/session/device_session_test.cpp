@@ -262,14 +262,21 @@ TEST(DeviceSession, RestoreDefaultsClearsAssignmentsAndAsksTheMouseToo) {
     EXPECT_EQ(CommandCount(f.State(), 0x0F), 1);
 }
 
+// The emulator's "commands" object: every code the mouse was sent, with its count.
+std::string CommandsSent(const std::string& state) {
+    const std::size_t at = state.find("\"commands\":{");
+    return at == std::string::npos ? std::string("<none>") : state.substr(at, state.find('}', at) - at + 1);
+}
+
 TEST(DeviceSession, CodesWithoutARoutineAreTakenOffTheQueue) {
     SessionFixture f;
     ASSERT_TRUE(f.StartAndSettle());
-    const std::string before = f.State();
+    const std::string before = CommandsSent(f.State());
+    ASSERT_NE(before, "<none>");
     for (int code : {0, 7, 15, 16, 19, 21, 25, 28, 1000}) f.session->AddTask(code);
     ASSERT_TRUE(f.session->WaitIdle(5s));
     EXPECT_EQ(f.session->QueuedTasks(), 0u);
-    EXPECT_EQ(CommandCount(f.State(), 0x10), CommandCount(before, 0x10));
+    EXPECT_EQ(CommandsSent(f.State()), before) << "no command of any code reached the mouse";
 }
 
 TEST(DeviceSession, WithoutAMouseTheNoDeviceScreenShows) {
