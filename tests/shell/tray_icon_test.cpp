@@ -7,17 +7,15 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "packaging/child_process.h"
 #include "shell/private_x_server.h"
+#include "support/test_support.h"
 #include "ui/dui/mwindow.h"
-
-extern char** environ;
 
 namespace vantrel {
 namespace {
@@ -143,32 +141,17 @@ TEST(TrayIconWithoutTray, IsNeverShown) {
 }
 
 // Runs this program's TrayIconUnderX case in a child under `display` on the
-// X11 platform, expecting the tray to be there or not; its exit status.
-int RunUnderX(const std::string& display, bool expected) {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> args = {self, "--gtest_filter=TrayIconUnderX.ReportsWhatThePlatformSays"};
-    std::vector<std::string> env = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
-                                    // no session bus: the platform's answer is the X tray's
-                                    "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent",
-                                    std::string(kExpectedTray) + "=" + (expected ? "1" : "0")};
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
-            entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0) {
-            env.push_back(entry);
-        }
-    }
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// X11 platform, expecting the tray to be there or not.
+test::ProcessResult RunUnderX(const std::string& display, bool expected) {
+    test::TempDir output;
+    test::ProcessOptions options;
+    options.output_dir = output.path();
+    options.environment = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
+                           // no session bus: the platform's answer is the X tray's
+                           "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent",
+                           std::string(kExpectedTray) + "=" + (expected ? "1" : "0")};
+    return test::RunProgram(std::filesystem::read_symlink("/proc/self/exe"),
+                            {"--gtest_filter=TrayIconUnderX.ReportsWhatThePlatformSays"}, options);
 }
 
 // Without arguments the tray is what the platform finds: none on the
@@ -178,10 +161,12 @@ TEST(TrayIconDefault, AsksThePlatformWhetherATrayExists) {
     EXPECT_FALSE(TrayIcon().Available()) << "the offscreen platform has no tray";
     test::PrivateXServer x;
     if (x.DisplayName().empty()) GTEST_SKIP() << "Xvfb could not be started";
-    EXPECT_EQ(RunUnderX(x.DisplayName(), false), 0) << "an X server without a tray manager has no tray";
+    const test::ProcessResult without = RunUnderX(x.DisplayName(), false);
+    EXPECT_EQ(without.status, 0) << "an X server without a tray manager has no tray\n" << without.out;
     test::StandInTrayManager manager(x.DisplayName());
     ASSERT_TRUE(manager.OwnsTheTray());
-    EXPECT_EQ(RunUnderX(x.DisplayName(), true), 0) << "with a tray manager the tray is there";
+    const test::ProcessResult with = RunUnderX(x.DisplayName(), true);
+    EXPECT_EQ(with.status, 0) << "with a tray manager the tray is there\n" << with.out;
 }
 
 // The child's half of the case above; it has nothing to check on its own.

@@ -14,6 +14,7 @@ namespace {
 
 using test::CommitCounter;
 using test::QueryRows;
+using test::ReaderHoldingTheFile;
 using test::QueryValue;
 using test::Rows;
 
@@ -258,31 +259,12 @@ TEST_F(DataStoreTablesTest, AFailedRecordDoesNotStopTheOthers) {
               (Rows{{"a"}, {"c"}}));
 }
 
-// Another process reading the file: the store's writes wait for it no
-// longer than the (shortened) busy time-out, so END fails while it reads.
-class OtherReader {
-public:
-    explicit OtherReader(const std::filesystem::path& file) {
-        ok_ = reader_.Open(file.c_str(), "", SQLITE_OPEN_READWRITE) && reader_.Exec("BEGIN") == SQLITE_OK &&
-              reader_.Exec("SELECT count(*) FROM t_macrorecord") == SQLITE_OK;
-    }
-    ~OtherReader() { Release(); }
-    OtherReader(const OtherReader&) = delete;
-    OtherReader& operator=(const OtherReader&) = delete;
-    bool Holding() const { return ok_; }
-    void Release() { reader_.Close(); }
-
-private:
-    SQLiteDB reader_;
-    bool ok_ = false;
-};
-
 bool InAutocommit(DataStore& store) { return sqlite3_get_autocommit(store.GetHandle()) != 0; }
 
 TEST_F(DataStoreTablesTest, RecordsThatCannotBeCommittedAreTakenBackAndLeaveNoTransactionOpen) {
     const int id = store_.AddMacro("macro");
     store_.SetBusyTimeout(20);
-    OtherReader reader(DatabaseFile());
+    ReaderHoldingTheFile reader(DatabaseFile(), "t_macrorecord");
     ASSERT_TRUE(reader.Holding());
     EXPECT_FALSE(store_.AddMacroRecords({Record(id, 0, "a"), Record(id, 1, "b")}));
     EXPECT_TRUE(InAutocommit(store_)) << "later saves would stay uncommitted behind an open transaction";
@@ -352,7 +334,7 @@ TEST_F(DataStoreTablesTest, AReplacementBlockedByAnotherReaderLeavesTheMacroAsIt
     ASSERT_TRUE(store_.AddMacroRecords({Record(id, 0, "old 0"), Record(id, 1, "old 1")}));
     store_.SetBusyTimeout(20);
     {
-        OtherReader reader(DatabaseFile());
+        ReaderHoldingTheFile reader(DatabaseFile(), "t_macrorecord");
         ASSERT_TRUE(reader.Holding());
         EXPECT_FALSE(store_.ReplaceMacroRecords(id, {Record(id, 0, "new")}));
         EXPECT_TRUE(InAutocommit(store_));

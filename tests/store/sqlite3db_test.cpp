@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "store/store_fixture.h"
 #include "support/test_support.h"
 
 namespace vantrel {
@@ -521,25 +522,8 @@ TEST_F(OpenDatabase, AFailedBeginStillCountsAsActive) {
     EXPECT_FALSE(transaction.Commit()) << "END outside a transaction is an error";
 }
 
-// A second connection that holds a read transaction on the file: a writer
-// cannot commit past it (END gives SQLITE_BUSY at once, as no busy time-out
-// is set on the writer).
-class HeldReader {
-public:
-    explicit HeldReader(const std::filesystem::path& file) {
-        ok_ = reader_.Open(file.c_str(), "", kFileFlags) && reader_.Exec("BEGIN") == SQLITE_OK &&
-              reader_.Exec("SELECT count(*) FROM t") == SQLITE_OK;
-    }
-    ~HeldReader() { reader_.Exec("END"); }
-    HeldReader(const HeldReader&) = delete;
-    HeldReader& operator=(const HeldReader&) = delete;
-    bool Holding() const { return ok_; }
-
-private:
-    SQLiteDB reader_;
-    bool ok_ = false;
-};
-
+// END fails at once while another connection reads the file: no busy
+// time-out is set on the writer.
 TEST(SQLiteAutoTransactionOnAFile, ACommitThatFailsInTheDestructorIsRolledBack) {
     test::TempDir dir;
     const std::filesystem::path file = dir / "busy.db";
@@ -548,7 +532,7 @@ TEST(SQLiteAutoTransactionOnAFile, ACommitThatFailsInTheDestructorIsRolledBack) 
     ASSERT_EQ(db.Exec("CREATE TABLE t(name TEXT); INSERT INTO t VALUES ('old');"), SQLITE_OK);
     const StatementLog log(db);
     {
-        HeldReader reader(file);
+        test::ReaderHoldingTheFile reader(file, "t");
         ASSERT_TRUE(reader.Holding());
         {
             SQLiteAutoTransaction transaction(&db);
