@@ -27,15 +27,15 @@ constexpr int kUpdateReadWaitMs = 1000;
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // Each identity byte is one character, its code the byte's value.
+std::string ModelIdOf(const ReportBuffer& info) {
+    return Latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(info.data() + kModelIdPos), kModelIdLength));
+}
+
 // A receiver tells in its information whether its mouse is there; one
 // without its mouse takes no commands until a link report brings it back.
 int LinkStateAfterIdentification(const DeviceEntry& entry) {
     const bool answered = !entry.model_id.empty();
     return entry.mode == 1 && answered && entry.info[kRadioLinkPos] == 0 ? kLinkAbsent : kLinkConnected;
-}
-
-std::string ModelIdOf(const ReportBuffer& info) {
-    return Latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(info.data() + kModelIdPos), kModelIdLength));
 }
 
 }  // namespace
