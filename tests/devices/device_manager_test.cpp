@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -467,9 +468,15 @@ TEST_F(DeviceManagerTest, ExchangeUpdateOnTheOpenedChannelIsAccepted) {
     EXPECT_EQ(manager_.OpenUpdateChannel(kVid, kReceiverPid, kUpdateUsagePage, 0), nullptr);
     manager_.SetUpdateChannel(std::move(channel));
 
-    std::uint8_t report[64] = {};
+    // The start of an update: 05 02 02 00 01, every other byte 0xFF.
+    std::uint8_t report[64];
+    std::fill(std::begin(report), std::end(report), 0xFF);
+    const std::uint8_t start[] = {0x05, 0x02, 0x02, 0x00, 0x01};
+    std::copy(std::begin(start), std::end(start), report);
     EXPECT_TRUE(manager_.HasUpdateChannel());
     EXPECT_TRUE(manager_.ExchangeUpdate(report, sizeof report));
+    EXPECT_NE(servers_.back()->StateJson().find("\"firmware\":{\"started\":true"), std::string::npos)
+        << "the mouse took it";
 }
 
 // ---------------------------------------------------------------------------
