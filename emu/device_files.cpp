@@ -54,13 +54,8 @@ std::string FormatInterfaceFacts(const InterfaceFacts& facts) {
 }
 
 bool WriteInterfaceFacts(const std::filesystem::path& path, const InterfaceFacts& facts) {
-    // A leading dot and a foreign extension keep watchers off the temporary
-    // file. The name is appended piece by piece: GCC 12 at -O3 takes a
-    // literal + std::string temporary for an overlapping copy (-Wrestrict).
-    std::string name(1, '.');
-    name += path.filename().string();
-    name += ".tmp";
-    const std::filesystem::path temporary = path.parent_path() / name;
+    // A leading dot and a foreign extension keep watchers off the temporary file.
+    const std::filesystem::path temporary = path.parent_path() / ("." + path.filename().string() + ".tmp");
     {
         std::ofstream out(temporary, std::ios::out | std::ios::trunc);
         out << FormatInterfaceFacts(facts);

@@ -66,8 +66,7 @@ struct EntryPlan {
     std::uint64_t size = 0;
 };
 
-// A path in quotes for a message. Built by appending: GCC 12 at -O3 takes
-// a literal + std::string temporary for an overlapping copy (-Wrestrict).
+// A path in quotes for a message.
 std::string QuotedPath(const fs::path& path) {
     std::string text(1, '"');
     text += path.string();
