@@ -22,6 +22,7 @@
 #include "app/paths.h"
 #include "emu/emu_server.h"
 #include "emu/presets.h"
+#include "support/rejected_frames.h"
 #include "support/session_fixture.h"
 #include "support/test_support.h"
 #include "ui/dui/manager.h"

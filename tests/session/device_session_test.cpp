@@ -4,6 +4,7 @@
 
 #include "devices/hotplug_watcher.h"
 #include "protocol/sensor_table.h"
+#include "support/rejected_frames.h"
 #include "support/session_fixture.h"
 
 namespace vantrel {
@@ -14,7 +15,19 @@ using test::CommandCount;
 using test::JsonNumber;
 using test::JsonNumbers;
 using test::JsonString;
-using test::SessionFixture;
+
+// The shared fixture (which the benchmarks use too), checking at its end
+// that the mouse refused nothing the session sent.
+class SessionFixture : public test::SessionFixture {
+public:
+    using test::SessionFixture::SessionFixture;
+    ~SessionFixture() {
+        session.reset();
+        test::ExpectNothingRejected(mouse.get());
+    }
+    SessionFixture(const SessionFixture&) = delete;
+    SessionFixture& operator=(const SessionFixture&) = delete;
+};
 
 TEST(DeviceSession, StartUpIdentifiesTheMouseAndReadsItsSettingsBack) {
     SessionFixture f;

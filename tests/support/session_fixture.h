@@ -18,7 +18,6 @@
 #include "emu/emu_server.h"
 #include "emu/presets.h"
 #include "store/datastore.h"
-#include "support/rejected_frames.h"
 #include "support/test_support.h"
 #include "ui/session/device_session.h"
 
@@ -128,7 +127,6 @@ public:
     }
     ~SessionFixture() {
         session.reset();
-        ExpectNothingRejected(mouse.get());
         mouse.reset();
     }
 
