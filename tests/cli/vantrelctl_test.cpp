@@ -14,6 +14,7 @@
 #include "app/paths.h"
 #include "protocol/sensor_table.h"
 #include "support/http_test_server.h"
+#include "support/rejected_frames.h"
 #include "support/session_fixture.h"
 #include "support/test_support.h"
 #include "update/test_zip.h"

@@ -149,7 +149,9 @@ test::ProcessResult RunUnderX(const std::string& display, bool expected) {
     options.environment = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
                            // no session bus: the platform's answer is the X tray's
                            "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent",
-                           std::string(kExpectedTray) + "=" + (expected ? "1" : "0")};
+                           std::string(kExpectedTray) + "=" + (expected ? "1" : "0"),
+                           // under the sanitizers: what the X libraries keep until exit is theirs
+                           "ASAN_OPTIONS=detect_leaks=0"};
     return test::RunProgram(std::filesystem::read_symlink("/proc/self/exe"),
                             {"--gtest_filter=TrayIconUnderX.ReportsWhatThePlatformSays"}, options);
 }
