@@ -260,7 +260,8 @@ std::string UsageText() {
            "  --model-id ABCD   the four-character identity the mouse reports\n"
            "  --firmware MAJOR MINOR, --battery A B   decimal bytes\n"
            "  --pace-ms N       one report every N ms, taken at the next poll of a device polled every N ms\n"
-           "  --log FILE        one line per packet: OUT|IN <interface> <hex>\n"
+           "  --log FILE        one line per packet: OUT|IN <interface> <hex>; after a report\n"
+           "                    the mouse refuses: REJECT <interface> <reason> <hex>\n"
            "  --deny-open       every interface refuses connections, as without permission\n"
            "Hex values take an optional 0x.\n"
            "\n"
@@ -270,7 +271,7 @@ std::string UsageText() {
            "  battery A B          battery values (a receiver reports them)\n"
            "  unplug | plug        remove or bring back the interfaces\n"
            "  fault none|silent|status1|late MS|unplug-after N\n"
-           "  state                print the mouse's state as JSON\n"
+           "  state                print the mouse's state as JSON (\"rejected\": reports refused)\n"
            "  quit                 end the emulator\n"
            "\n"
            "exit status: 0 done, 1 no such device answers (or it refused), 2 usage error\n";

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -85,6 +86,7 @@ public:
     bool SetFaultNow(Fault fault);
     bool PluggedNow() const { return plugged_; }
     std::string StateJsonNow() const { return mouse_.StateJson(); }
+    std::vector<std::string> RecentRejectionsNow() const { return {rejections_.begin(), rejections_.end()}; }
     int ConnectionCountNow(int interface_number) const;
 
     std::filesystem::path SocketPath(int number) const {
@@ -114,6 +116,7 @@ private:
     void ScheduleNotifications(const std::vector<InputReport>& reports);
     void SendAck(std::size_t index, std::uint64_t connection, std::uint64_t generation);
     void SendInput(const InputReport& report, std::uint64_t generation);
+    void Reject(int number, const std::string& reason, std::span<const std::uint8_t> packet);
 
     EmuServerOptions options_;
     EmulatedMouse mouse_;
@@ -129,6 +132,7 @@ private:
     // Frames of the bus count from here: the host polls the device once a
     // frame of `pace` ms.
     const Clock::time_point frames_start_ = Clock::now();
+    std::deque<std::string> rejections_;  // the last REJECT lines, newest last
     std::thread thread_;
 
     mutable std::mutex mutex_;
@@ -414,6 +418,9 @@ void EmuServer::Device::OnOutput(std::size_t index, std::uint64_t connection, st
     const int number = kInterfaces[index].number;
     log_.Out(number, packet);
     const OutputResult result = mouse_.HandleOutput(number, packet);
+    if (!result.rejected.empty()) {
+        Reject(number, result.rejected, packet);
+    }
     const std::uint64_t generation = generation_;
     const Clock::time_point acked = Reserve(Clock::now());
     timers_.Add(acked, [this, index, connection, generation] { SendAck(index, connection, generation); });
@@ -493,6 +500,14 @@ void EmuServer::Device::ScheduleNotifications(const std::vector<InputReport>& re
     }
 }
 
+void EmuServer::Device::Reject(int number, const std::string& reason, std::span<const std::uint8_t> packet) {
+    log_.Reject(number, reason, packet);
+    rejections_.push_back(PacketLog::RejectLine(number, reason, packet));
+    if (rejections_.size() > kKeptRejections) {
+        rejections_.pop_front();
+    }
+}
+
 void EmuServer::Device::SendAck(std::size_t index, std::uint64_t connection, std::uint64_t generation) {
     if (generation != generation_) {
         return;
@@ -552,6 +567,10 @@ bool EmuServer::SetFault(Fault fault) {
 
 std::string EmuServer::StateJson() {
     return device_->Run(std::string(), [this] { return device_->StateJsonNow(); });
+}
+
+std::vector<std::string> EmuServer::RecentRejections() {
+    return device_->Run(std::vector<std::string>(), [this] { return device_->RecentRejectionsNow(); });
 }
 
 int EmuServer::ConnectionCount(int interface_number) {

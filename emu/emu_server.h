@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "emu/fault.h"
 #include "emu/mouse_config.h"
@@ -66,6 +67,10 @@ public:
     bool SetFault(Fault fault);
     // The state JSON of the mouse; "" when not started.
     std::string StateJson();
+    // The REJECT lines (as the packet log writes them) of the last reports
+    // the mouse refused, oldest first; at most kKeptRejections.
+    static constexpr std::size_t kKeptRejections = 8;
+    std::vector<std::string> RecentRejections();
     // Connections currently open on an interface.
     int ConnectionCount(int interface_number);
 

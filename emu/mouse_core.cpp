@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "emu/frame_check.h"
 #include "emu/state_json.h"
 
 namespace vantrel::emu {
@@ -9,7 +10,6 @@ namespace vantrel::emu {
 namespace {
 
 // Command, as written: positions in the 65-byte buffer.
-constexpr std::size_t kReportNumberAt = 0;  // 0x00: the interface has no numbered reports
 constexpr std::size_t kCodeAt = 1;
 constexpr std::size_t kPacketFieldAt = 3;   // (packet index << 4) | packet count
 constexpr std::size_t kLengthAt = 4;        // data length
@@ -77,9 +77,6 @@ constexpr std::array<std::uint8_t, kLightModeCount> kLightLength = {0x02, 0x03, 
 constexpr std::uint8_t kModeWithPad = 1;
 constexpr std::uint8_t kModeWithAllColours = 2;
 constexpr std::uint8_t kModeWithOneColour = 3;
-// Lighting step and restore carry one guard byte.
-constexpr std::uint8_t kStepGuard = 0x01;
-constexpr std::uint8_t kRestoreGuard = 0xFF;
 // Device information: 0-3 model id, 4-5 the 16-bit value (little-endian),
 // 6 sensor code, 7 report-rate capability, 8 and 9 battery, 10 radio link.
 constexpr std::uint8_t kDeviceInfoLength = 0x0B;
@@ -133,14 +130,6 @@ void StartAnswer(InputBytes& answer, std::uint8_t code, std::uint8_t length) {
     answer[kAnswerLengthAt] = length;
 }
 
-std::uint8_t Checksum(const std::array<std::uint8_t, kCommandSize>& command) {
-    unsigned sum = 0;
-    for (std::size_t i = kDataAt; i < kChecksumAt; ++i) {
-        sum += command[i];
-    }
-    return static_cast<std::uint8_t>(sum);
-}
-
 // A set is answered with itself, as read back: the report number dropped.
 InputBytes Echo(const std::array<std::uint8_t, kCommandSize>& command) {
     InputBytes answer{};
@@ -170,11 +159,16 @@ EmulatedMouse::EmulatedMouse(MouseConfig config)
 OutputResult EmulatedMouse::HandleOutput(int interface_number, std::span<const std::uint8_t> packet) {
     OutputResult result;
     if (interface_number == kConfigurationInterface) {
-        if (auto answer = HandleCommand(PaddedCommand(packet))) {
+        if (auto answer = HandleCommand(packet, result.rejected)) {
             result.reports.push_back({kConfigurationInterface, *answer});
         }
     } else if (interface_number == kUpdateInterface) {
-        firmware_.Take(packet);
+        result.rejected = TakeUpdate(packet);
+    } else {
+        result.rejected = "interface";  // the pointer interface has no output report
+    }
+    if (!result.rejected.empty()) {
+        ++rejected_;
     }
     if (fault_.kind == FaultKind::kLate && !result.reports.empty()) {
         result.delay_ms = fault_.value;
@@ -183,22 +177,26 @@ OutputResult EmulatedMouse::HandleOutput(int interface_number, std::span<const s
     return result;
 }
 
-std::optional<InputBytes> EmulatedMouse::HandleCommand(const Command& command) {
-    if (command[kReportNumberAt] != 0) {
-        return std::nullopt;
-    }
+std::optional<InputBytes> EmulatedMouse::HandleCommand(std::span<const std::uint8_t> packet, std::string& rejected) {
+    const Command command = PaddedCommand(packet);
     const std::uint8_t code = command[kCodeAt];
     ++command_counts_[code];
+    rejected = CheckCommandFrame(packet);
+    if (rejected == "checksum") {
+        ++checksum_errors_;
+    }
     // Without its mouse the receiver can only speak for itself.
-    if (identity_.mode == LinkMode::kReceiver && !linked_ && code != kGetDeviceInfo) {
+    if (rejected.empty() && identity_.mode == LinkMode::kReceiver && !linked_ && code != kGetDeviceInfo) {
         return std::nullopt;
     }
     InputBytes answer = Echo(command);
     std::uint8_t status = kStatusRefused;
-    if (Checksum(command) != command[kChecksumAt]) {
-        ++checksum_errors_;
-    } else {
+    if (rejected.empty()) {
         status = Dispatch(command, answer);
+        // A well-formed frame is refused only when it is a macro packet out of order.
+        if (status != kStatusDone) {
+            rejected = "sequence";
+        }
     }
     answer[kAnswerStatusAt] = status;
     if (fault_.kind == FaultKind::kSilent) {
@@ -208,6 +206,21 @@ std::optional<InputBytes> EmulatedMouse::HandleCommand(const Command& command) {
         answer[kAnswerStatusAt] = kStatusRefused;
     }
     return answer;
+}
+
+// The blocks of one data report that the flash loader did not take.
+std::string EmulatedMouse::TakeUpdate(std::span<const std::uint8_t> packet) {
+    std::string rejected(CheckUpdateFrame(packet));
+    if (!rejected.empty()) {
+        return rejected;
+    }
+    const FirmwareProgress before = firmware_.Progress();
+    firmware_.Take(packet);
+    const FirmwareProgress after = firmware_.Progress();
+    if (after.crc_errors > before.crc_errors) {
+        return "crc";
+    }
+    return after.sequence_errors > before.sequence_errors ? "sequence" : "";
 }
 
 std::uint8_t EmulatedMouse::Dispatch(const Command& command, InputBytes& answer) {
@@ -220,8 +233,8 @@ std::uint8_t EmulatedMouse::Dispatch(const Command& command, InputBytes& answer)
         case kSetPower: return SetPower(command);
         case kSetMacro: return SetMacro(command);
         case kSetKeyTable: return SetKeyTable(command);
-        case kStepLighting: return StepLighting(command);
-        case kRestoreFactory: return RestoreFactory(command);
+        case kStepLighting: return StepLighting();
+        case kRestoreFactory: return RestoreFactory();
         case kGetDeviceInfo: AnswerDeviceInfo(answer); return kStatusDone;
         case kGetPrepare: StartAnswer(answer, kGetPrepare, 0); return kStatusDone;
         case kGetReportRate: AnswerReportRate(answer); return kStatusDone;
@@ -255,15 +268,13 @@ std::uint8_t EmulatedMouse::SetStageColours(const Command& command) {
     return kStatusDone;
 }
 
+// The frame checks let only modes 0 to 5 through.
 std::uint8_t EmulatedMouse::SetLighting(const Command& command) {
     // An effect without data (a mode the host has no layout for) changes nothing.
     if (command[kLengthAt] == 0) {
         return kStatusDone;
     }
     const std::uint8_t mode = DataByte(command, kLightModeK);
-    if (mode >= kLightModeCount) {
-        return kStatusRefused;
-    }
     LightEffect& light = settings_.light;
     light.mode = mode;
     light.brightness = DataByte(command, kLightLevelsK) >> 4;
@@ -307,18 +318,12 @@ std::uint8_t EmulatedMouse::SetKeyTable(const Command& command) {
     return kStatusDone;
 }
 
-std::uint8_t EmulatedMouse::StepLighting(const Command& command) {
-    if (DataByte(command, 0) != kStepGuard) {
-        return kStatusRefused;
-    }
+std::uint8_t EmulatedMouse::StepLighting() {
     settings_.light.mode = static_cast<std::uint8_t>((settings_.light.mode + 1) % kLightModeCount);
     return kStatusDone;
 }
 
-std::uint8_t EmulatedMouse::RestoreFactory(const Command& command) {
-    if (DataByte(command, 0) != kRestoreGuard) {
-        return kStatusRefused;
-    }
+std::uint8_t EmulatedMouse::RestoreFactory() {
     settings_ = factory_;
     macros_.Clear();
     return kStatusDone;

@@ -37,6 +37,7 @@ struct OutputResult {
     std::vector<InputReport> reports;  // answers, in order
     int delay_ms = 0;                  // the answers leave this much later (late fault)
     bool unplug = false;               // the unplug-after fault ran out with this packet
+    std::string rejected;              // why the mouse refused the report (frame_check.h); empty when taken
 };
 
 // The mouse (or its receiver with the mouse behind it) as a pure state
@@ -48,9 +49,13 @@ struct OutputResult {
 // Answers carry the command code at position 0 and the status at position 1
 // (0 done, 1 refused); a set's answer echoes the set, a get's answer has the
 // packet field 0x01 at position 2 and its data length at position 3.
-// Refused with status 1: a bad checksum (counted, nothing stored), an
-// unknown code, a lighting mode above 5, a macro packet out of order, a
-// lighting step without 0x01 or a restore without 0xFF.
+//
+// The mouse is strict, as a real one: a report that breaks any field the
+// protocol fixes (CheckCommandFrame, CheckUpdateFrame), a macro packet out of
+// order, a firmware block out of order or with a bad CRC, and any output on
+// the pointer interface are refused and counted as rejected; a refused
+// command is answered with status 1 and stores nothing (a bad checksum is
+// counted on its own too). The update channel answers nothing either way.
 class EmulatedMouse {
 public:
     explicit EmulatedMouse(MouseConfig config);
@@ -85,11 +90,14 @@ public:
     // Command code to the number of times it arrived (bad checksums included).
     const std::map<int, int>& CommandCounts() const { return command_counts_; }
     int ChecksumErrors() const { return checksum_errors_; }
+    // Output reports refused on any interface.
+    int Rejected() const { return rejected_; }
 
 private:
     using Command = std::array<std::uint8_t, kCommandSize>;
 
-    std::optional<InputBytes> HandleCommand(const Command& command);
+    std::optional<InputBytes> HandleCommand(std::span<const std::uint8_t> packet, std::string& rejected);
+    std::string TakeUpdate(std::span<const std::uint8_t> packet);
     std::uint8_t Dispatch(const Command& command, InputBytes& answer);
     std::uint8_t SetReportRate(const Command& command);
     std::uint8_t SetDpi(const Command& command);
@@ -99,8 +107,8 @@ private:
     std::uint8_t SetPower(const Command& command);
     std::uint8_t SetMacro(const Command& command);
     std::uint8_t SetKeyTable(const Command& command);
-    std::uint8_t StepLighting(const Command& command);
-    std::uint8_t RestoreFactory(const Command& command);
+    std::uint8_t StepLighting();
+    std::uint8_t RestoreFactory();
     void AnswerDeviceInfo(InputBytes& answer) const;
     void AnswerReportRate(InputBytes& answer) const;
     void AnswerDpi(InputBytes& answer) const;
@@ -121,6 +129,7 @@ private:
     Fault fault_;
     std::map<int, int> command_counts_;
     int checksum_errors_ = 0;
+    int rejected_ = 0;
 };
 
 }  // namespace vantrel::emu

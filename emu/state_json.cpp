@@ -1,6 +1,7 @@
 #include "emu/state_json.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <span>
 
 #include "emu/hex.h"
@@ -32,14 +33,27 @@ std::string Field(std::string_view key, const std::string& value) { return Quote
 
 std::string Bool(bool value) { return value ? "true" : "false"; }
 
+// "{field,field,...}" of fields already in JSON.
+std::string Object(std::initializer_list<std::string> fields) {
+    std::string out(1, '{');
+    for (const std::string& field : fields) {
+        if (out.size() > 1) {
+            out.push_back(',');
+        }
+        out += field;
+    }
+    out.push_back('}');
+    return out;
+}
+
 std::string DpiObject(const MouseSettings& settings) {
     std::array<unsigned, kDpiStages> registers{};
     for (std::size_t i = 0; i < kDpiStages; ++i) {
         registers[i] = settings.stages[i].x;
     }
-    return "{" + Field("count", std::to_string(settings.dpi_field & 0x0F)) + "," +
-           Field("index", std::to_string(settings.dpi_field >> 4)) + "," +
-           Field("registers", NumberList<unsigned>(registers)) + "}";
+    return Object({Field("count", std::to_string(settings.dpi_field & 0x0F)),
+                   Field("index", std::to_string(settings.dpi_field >> 4)),
+                   Field("registers", NumberList<unsigned>(registers))});
 }
 
 std::string MacroObject(const std::map<int, std::vector<std::uint8_t>>& macros) {
@@ -55,17 +69,15 @@ std::string MacroObject(const std::map<int, std::vector<std::uint8_t>>& macros) 
 }
 
 std::string LightObject(const LightEffect& light) {
-    return "{" + Field("mode", std::to_string(light.mode)) + "," +
-           Field("brightness", std::to_string(light.brightness)) + "," +
-           Field("speed", std::to_string(light.speed)) + "," +
-           Field("colors", NumberList<std::uint32_t>(light.colours)) + "}";
+    return Object({Field("mode", std::to_string(light.mode)), Field("brightness", std::to_string(light.brightness)),
+                   Field("speed", std::to_string(light.speed)),
+                   Field("colors", NumberList<std::uint32_t>(light.colours))});
 }
 
 std::string FirmwareObject(const FirmwareProgress& firmware) {
-    return "{" + Field("started", Bool(firmware.started)) + "," + Field("finished", Bool(firmware.finished)) + "," +
-           Field("blocks", std::to_string(firmware.blocks)) + "," + Field("bytes", std::to_string(firmware.bytes)) +
-           "," + Field("sha256", Quoted(firmware.sha256)) + "," +
-           Field("crc_errors", std::to_string(firmware.crc_errors)) + "}";
+    return Object({Field("started", Bool(firmware.started)), Field("finished", Bool(firmware.finished)),
+                   Field("blocks", std::to_string(firmware.blocks)), Field("bytes", std::to_string(firmware.bytes)),
+                   Field("sha256", Quoted(firmware.sha256)), Field("crc_errors", std::to_string(firmware.crc_errors))});
 }
 
 std::string CommandObject(const std::map<int, int>& counts) {
@@ -87,7 +99,7 @@ std::string CommandObject(const std::map<int, int>& counts) {
 std::string FormatStateJson(const EmulatedMouse& mouse) {
     const MouseIdentity& id = mouse.Identity();
     const MouseSettings& settings = mouse.Settings();
-    const std::string fields[] = {
+    return Object({
         Field("model_id", Quoted(id.model_id)),
         Field("mode", Quoted(id.mode == LinkMode::kReceiver ? "receiver" : "wired")),
         Field("link", Bool(mouse.Linked())),
@@ -102,16 +114,8 @@ std::string FormatStateJson(const EmulatedMouse& mouse) {
         Field("light", LightObject(settings.light)),
         Field("firmware", FirmwareObject(mouse.Firmware())),
         Field("commands", CommandObject(mouse.CommandCounts())),
-    };
-    std::string out = "{";
-    for (const std::string& field : fields) {
-        if (out.size() > 1) {
-            out.push_back(',');
-        }
-        out += field;
-    }
-    out.push_back('}');
-    return out;
+        Field("rejected", std::to_string(mouse.Rejected())),
+    });
 }
 
 }  // namespace vantrel::emu

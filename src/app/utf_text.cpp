@@ -96,6 +96,33 @@ std::string SanitiseUtf8(std::string_view text) {
     return out;
 }
 
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+    const std::string text = SanitiseUtf8(utf8);
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t length = ValidSequenceLength(text, pos);
+        char32_t cp = static_cast<unsigned char>(text[pos]) & (length == 1 ? 0x7F : (0x7F >> length));
+        for (std::size_t i = 1; i < length; ++i) cp = (cp << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
+        pos += length;
+        if (cp < 0x10000) {
+            out += static_cast<char16_t>(cp);
+        } else {
+            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
+}
+
+std::string Latin1ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char byte : bytes) AppendUtf8(out, static_cast<unsigned char>(byte));
+    return out;
+}
+
 std::size_t Utf16Length(std::string_view utf8) {
     std::size_t units = 0;
     for (const char c : utf8) {

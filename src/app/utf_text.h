@@ -18,6 +18,13 @@ std::string Utf16LeToUtf8(std::string_view bytes);
 // The same text with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string SanitiseUtf8(std::string_view text);
 
+// UTF-8 text as UTF-16 units; what cannot be decoded becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+
+// Bytes that each stand for the character with that code (U+0000 to U+00FF)
+// as UTF-8: the way a four-byte identity a device reports becomes text.
+std::string Latin1ToUtf8(std::string_view bytes);
+
 // How many UTF-16 units valid UTF-8 text takes: 1 per code point below
 // U+10000, 2 above.
 std::size_t Utf16Length(std::string_view utf8);

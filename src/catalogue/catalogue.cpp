@@ -1,5 +1,8 @@
 #include "catalogue/catalogue.h"
 
+#include <algorithm>
+
+#include "app/utf_text.h"
 #include "tool/markup.h"
 #include "tool/numbers.h"
 
@@ -79,14 +82,14 @@ const DeviceModelEntry* Catalogue::FindModel(int device_type) const {
     return nullptr;
 }
 
+// The dev_id is UTF-8 text; its characters are compared by their UTF-16
+// codes, each with one identity byte.
 bool Catalogue::IdentityCheck(unsigned vid, unsigned pid, const std::array<std::uint8_t, 4>& identity) const {
     for (const auto& mode : modes_) {
-        if (mode.vid != vid || mode.pid != pid || mode.dev_id.size() <= 3) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < identity.size(); ++i) {
-            same = same && static_cast<std::uint8_t>(mode.dev_id[i]) == identity[i];
-        }
-        if (same) return true;
+        if (mode.vid != vid || mode.pid != pid) continue;
+        const std::u16string characters = Utf8ToUtf16(mode.dev_id);
+        if (characters.size() < identity.size()) continue;
+        if (std::equal(identity.begin(), identity.end(), characters.begin())) return true;
     }
     return false;
 }

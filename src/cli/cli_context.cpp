@@ -13,6 +13,8 @@ constexpr int kDefaultModel = 101;
 constexpr int kProfileWordText = 61;
 constexpr int kPermissionText = 903;
 constexpr int kLockedText = 905;
+constexpr int kNotAnsweringText = 986;
+constexpr int kReceiverWithoutMouseText = 58;
 
 AppConfig ReadConfig(const std::filesystem::path& program_dir) { return ReadAppConfig(ConfigFile(program_dir)); }
 
@@ -67,7 +69,8 @@ int CliContext::OpenDevice(bool need_mouse) {
         return Fail(kExitFailure, "The model " + std::to_string(options_.model) + " is not attached.");
     }
     if (facts.profile <= 0) return Fail(kExitFailure, "The settings store could not be opened.");
-    if (need_mouse && !facts.device_connected) return Fail(kExitFailure, "The mouse does not answer.");
+    // Only a receiver whose mouse is away is shown without being connected.
+    if (need_mouse && !facts.device_connected) return Fail(kExitFailure, language_.Text(kReceiverWithoutMouseText));
     profile_ = facts.profile;
     profile_name_ = facts.profile_name;
     device_type_ = facts.device_type;
@@ -96,13 +99,19 @@ void CliContext::SetProfile(int profile, const std::string& name) {
 }
 
 int CliContext::ReportMissingMouse() {
-    if (PermissionDenied()) return Fail(kExitFailure, language_.Text(kPermissionText));
+    if (ReportMouseProblem()) return kExitFailure;
     return Fail(kExitFailure, "No supported mouse is attached.");
 }
 
-bool CliContext::ReportPermissionProblem() {
-    if (!PermissionDenied()) return false;
-    err_ << language_.Text(kPermissionText) << "\n";
+bool CliContext::ReportMouseProblem() {
+    int text = 0;
+    if (PermissionDenied()) {
+        text = kPermissionText;
+    } else if (session_->Devices().HasUnansweredEntry()) {
+        text = kNotAnsweringText;
+    }
+    if (text == 0) return false;
+    err_ << language_.Text(text) << "\n";
     return true;
 }
 

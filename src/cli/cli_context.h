@@ -44,9 +44,10 @@ public:
     int Usage(const std::string& sentence) { return Fail(kExitUsage, sentence); }
     // Reports what the session showed as messages; true when there were any.
     bool ReportMessages();
-    // Says how to fix it when a supported mouse is there but may not be
-    // opened; true when it did.
-    bool ReportPermissionProblem();
+    // Says what is wrong when a supported mouse is there but cannot be set
+    // up: it may not be opened (and how to fix that), or it does not
+    // answer. True when it said something.
+    bool ReportMouseProblem();
 
     bool Json() const { return options_.json; }
     std::ostream& Out() { return out_; }

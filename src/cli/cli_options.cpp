@@ -22,6 +22,13 @@ std::optional<int> ColourArgument(const std::string& text) {
     return static_cast<int>(red + green * 256 + blue * 65536);
 }
 
+namespace {
+
+// Options of one command ("update firmware"), left among its words.
+bool IsCommandOption(const std::string& arg) { return arg == "--image" || arg == "--force"; }
+
+}  // namespace
+
 std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string& error) {
     CliOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -45,7 +52,7 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
             }
             options.model = *model;
             ++i;
-        } else if (arg.size() > 2 && arg.rfind("--", 0) == 0 && arg != "--image") {
+        } else if (arg.size() > 2 && arg.rfind("--", 0) == 0 && !IsCommandOption(arg)) {
             error = "Unknown option " + arg + ".";
             return std::nullopt;
         } else {

@@ -62,8 +62,9 @@ constexpr CommandEntry kCommands[] = {
      "json: {\"firmware_version\":\"105\",\"versions\":[{\"which\":\"firmware\",\n"
      "       \"status\":1|2,\"label\":\"...\"}]}",
      CmdUpdateCheck},
-    {"update", "firmware", "[--image FILE]", kMouse,
-     "update the firmware, from FILE or from the server\n"
+    {"update", "firmware", "[--force | --image FILE]", kMouse,
+     "update the firmware from the server when it offers a newer\n"
+     "one (--force: also the same or an older one), or from FILE\n"
      "json: {\"updated\":true,\"progress\":[\"...\",...]}",
      CmdUpdateFirmware},
 

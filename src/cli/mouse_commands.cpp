@@ -9,6 +9,7 @@
 #include "keys/key_function.h"
 #include "keys/key_names.h"
 #include "keys/profile_file.h"
+#include "update/versions.h"
 
 namespace vantrel {
 
@@ -99,6 +100,13 @@ bool KeyCodeArgument(CliContext& cli, const std::string& text, int& key_code) {
     return true;
 }
 
+// The mouse's firmware version (a wired mouse tells it only when asked, as
+// the window does at start), then the server's versions to compare with.
+void CheckVersions(CliContext& cli) {
+    cli.Session().RunTask(task::kFirmwareVersion);
+    cli.Session().RunTask(task::kVersionCheck);
+}
+
 int RunAndReport(CliContext& cli, Task task, const std::string& text, const std::string& json) {
     cli.Session().RunTask(std::move(task));
     if (cli.ReportMessages()) return kExitFailure;
@@ -138,8 +146,9 @@ int CmdDevices(CliContext& cli, const CommandArgs& args) {
              JsonField("mode", JsonQuoted(ModeName(entry->mode))), JsonField("link", linked ? "true" : "false"),
              JsonField("release", std::to_string(entry->release)), JsonField("model_id", JsonQuoted(entry->model_id))}));
     }
-    // A mouse this user may not open is not "no mouse": the sentence names the fix instead.
-    if (items.empty()) text = cli.ReportPermissionProblem() ? "" : "No supported mouse is attached.\n";
+    // A mouse this user may not open, or one that does not answer, is not
+    // "no mouse": the sentence on standard error says which.
+    if (items.empty()) text = cli.ReportMouseProblem() ? "" : "No supported mouse is attached.\n";
     return Print(cli, text, JsonObject({JsonField("devices", JsonArray(items))}));
 }
 
@@ -169,9 +178,15 @@ int CmdProfileUse(CliContext& cli, const CommandArgs& args) {
 int CmdProfileImport(CliContext& cli, const CommandArgs& args) {
     if (!ArgumentCount(cli, args, 1, 1, "profile import FILE")) return kExitUsage;
     if (const int status = cli.OpenDevice()) return status;
-    if (!ImportProfile(cli.Store(), cli.Profile(), cli.ModelDescriptor().light_page, args[0])) {
+    const int profile = cli.Profile();
+    if (!ImportProfile(cli.Store(), profile, cli.ModelDescriptor().light_page, args[0])) {
         return cli.Fail(kExitFailure, "The file " + args[0] + " holds no profile that could be imported.");
     }
+    // As in the window: the profile is made current again, which takes the
+    // file's name and its lighting effect, before all of it is written.
+    cli.Session().SwitchProfile(profile);
+    const DeviceFacts facts = cli.Session().Facts();
+    cli.SetProfile(profile, facts.profile_name);
     return RunAndReport(cli, task::kWriteAll, "Imported " + args[0] + " into profile " + std::to_string(cli.Profile()) + "\n",
                         JsonObject({JsonField("profile", std::to_string(cli.Profile())),
                                     JsonField("file", JsonQuoted(args[0]))}));
@@ -319,7 +334,7 @@ int CmdRestoreDefaults(CliContext& cli, const CommandArgs& args) {
 int CmdUpdateCheck(CliContext& cli, const CommandArgs& args) {
     if (!ArgumentCount(cli, args, 0, 0, "update check")) return kExitUsage;
     if (const int status = cli.OpenDevice()) return status;
-    cli.Session().RunTask(task::kVersionCheck);
+    CheckVersions(cli);
     cli.ReportMessages();
     const DeviceFacts facts = cli.Session().Facts();
     std::string text = "firmware " + facts.firmware_version + "\n";
@@ -337,15 +352,23 @@ int CmdUpdateCheck(CliContext& cli, const CommandArgs& args) {
 
 int CmdUpdateFirmware(CliContext& cli, const CommandArgs& args) {
     const bool with_image = args.size() == 2 && args[0] == "--image";
-    if (!with_image && !args.empty()) return cli.Usage("Usage: vantrelctl update firmware [--image FILE]");
+    const bool force = args.size() == 1 && args[0] == "--force";
+    if (!with_image && !force && !args.empty()) {
+        return cli.Usage("Usage: vantrelctl update firmware [--force | --image FILE]");
+    }
     if (const int status = cli.OpenDevice()) return status;
     bool ok = true;
     if (with_image) {
         ok = cli.Session().UpdateFirmwareFromFile(args[1]);
     } else {
-        cli.Session().RunTask(task::kVersionCheck);
-        if (cli.Session().Facts().server_firmware_version.empty()) {
-            return cli.Fail(kExitFailure, "No firmware is offered for this mouse.");
+        CheckVersions(cli);
+        const DeviceFacts facts = cli.Session().Facts();
+        if (facts.server_firmware_version.empty()) return cli.Fail(kExitFailure, "No firmware is offered for this mouse.");
+        // As the window offers it: only a newer firmware, unless asked for.
+        if (facts.firmware_status != kVersionNewer && !force) {
+            return cli.Fail(kExitFailure, "The mouse has firmware " + facts.firmware_version + " and the server offers " +
+                                              facts.server_firmware_version +
+                                              ", which is not newer; --force flashes it anyway.");
         }
         cli.Session().RunTask(task::kFirmwareUpdate);
     }

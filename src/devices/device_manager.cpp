@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string_view>
 #include <thread>
+
+#include "app/utf_text.h"
 
 namespace vantrel {
 
@@ -12,6 +15,7 @@ namespace {
 constexpr std::uint8_t kDeviceInfoCode = 0x10;
 constexpr std::size_t kModelIdPos = 4;      // four ASCII characters at 4..7 of the information
 constexpr std::size_t kModelIdLength = 4;
+constexpr std::size_t kRadioLinkPos = 14;    // of the information: 0 = the receiver has no mouse connected
 constexpr std::size_t kReceiverReadLength = 33;
 constexpr std::size_t kLinkStatePos = 1;     // of a 0xC0 report: 1 = mouse connected
 constexpr int kMaxDrained = 256;  // a babbling device cannot stall a command for ever
@@ -21,8 +25,16 @@ constexpr int kUpdateReadWaitMs = 1000;
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Each identity byte is one character, its code the byte's value.
 std::string ModelIdOf(const ReportBuffer& info) {
-    return std::string(reinterpret_cast<const char*>(info.data() + kModelIdPos), kModelIdLength);
+    return Latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(info.data() + kModelIdPos), kModelIdLength));
+}
+
+// A receiver tells in its information whether its mouse is there; one
+// without its mouse takes no commands until a link report brings it back.
+int LinkStateAfterIdentification(const DeviceEntry& entry) {
+    const bool answered = !entry.model_id.empty();
+    return entry.mode == 1 && answered && entry.info[kRadioLinkPos] == 0 ? kLinkAbsent : kLinkConnected;
 }
 
 }  // namespace
@@ -73,6 +85,7 @@ void DeviceManager::EnumerateDevices() {
         entry->link_state = kLinkConnected;
         entry->path = info.path;
         Identify(*entry);
+        entry->link_state = LinkStateAfterIdentification(*entry);
         entries_.push_back(std::move(entry));
     }
 }
@@ -176,11 +189,19 @@ bool DeviceManager::HasIdentifiedEntry(int device_type) const {
     });
 }
 
+bool DeviceManager::HasUnansweredEntry() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const auto& e) { return e->model_id.empty(); });
+}
+
+// Model ids are text: counted and compared by characters (UTF-16 units), so
+// a catalogue id of two accented letters is short however many bytes it takes.
 int DeviceManager::MatchModel(unsigned vid, unsigned pid, const std::string& model_id) const {
+    const std::u16string reported = Utf8ToUtf16(model_id);
     for (const auto& model : supported_) {
         if (model.vid != vid || model.pid != pid) continue;
-        if (model.model_id.size() < kModelIdLength) return 101;
-        if (model.model_id == model_id) return model.device_type;
+        const std::u16string expected = Utf8ToUtf16(model.model_id);
+        if (expected.size() < kModelIdLength) return 101;
+        if (expected == reported) return model.device_type;
     }
     return 0;
 }

@@ -111,6 +111,9 @@ public:
     std::optional<unsigned> ReleaseOfMode(int mode) const;
     // An identified entry of that type whose mouse is reachable.
     bool HasIdentifiedEntry(int device_type) const;
+    // An opened configuration interface that did not answer the identity
+    // query: a supported mouse is attached but does not talk.
+    bool HasUnansweredEntry() const;
 
     // The type of the first supported model with these ids whose model id
     // decides: a model id shorter than four characters accepts any mouse

@@ -18,13 +18,9 @@ constexpr std::string_view kDownArrow = "\xE2\x86\x93  ";  // "↓" and two spac
 constexpr std::string_view kUpArrow = "\xE2\x86\x91  ";    // "↑" and two spaces
 constexpr std::string_view kDelaySuffix = " ms";
 
-struct ButtonName {
-    int mask;
-    std::string_view name;
-};
-
-constexpr ButtonName kButtonNames[] = {
-    {1, "LB"}, {2, "RB"}, {4, "MB"}, {8, "Backward"}, {16, "Forward"},
+// Windows numbers the side buttons' virtual keys 5 and 6 (XBUTTON1 and 2).
+constexpr MouseButtonKey kButtons[] = {
+    {1, 1, "LB"}, {2, 2, "RB"}, {4, 4, "MB"}, {8, 5, "Backward"}, {16, 6, "Forward"},
 };
 
 // Event type byte (b0) of each record kind; bit 0x80 marks a release.
@@ -57,10 +53,8 @@ bool IsModifierKey(int vk) {
 }
 
 std::string_view ButtonNameOf(int mask) {
-    for (const ButtonName& button : kButtonNames) {
-        if (button.mask == mask) return button.name;
-    }
-    return {};
+    const MouseButtonKey* button = ButtonOfMask(mask);
+    return button ? button->name : std::string_view();
 }
 
 // An event row with a name the program knows; "" without one.
@@ -106,6 +100,20 @@ std::string EventDesc(bool up, std::string_view name) {
     std::string text(up ? kUpArrow : kDownArrow);
     text += name;
     return text;
+}
+
+const MouseButtonKey* ButtonOfMask(int mask) {
+    for (const MouseButtonKey& button : kButtons) {
+        if (button.mask == mask) return &button;
+    }
+    return nullptr;
+}
+
+const MouseButtonKey* ButtonOfVirtualKey(int vk) {
+    for (const MouseButtonKey& button : kButtons) {
+        if (button.vk == vk) return &button;
+    }
+    return nullptr;
 }
 
 std::string RecordDesc(int type, int value) {

@@ -18,6 +18,18 @@ enum class MacroRecordType { Delay = 1, KeyDown, KeyUp, ButtonDown, ButtonUp };
 // Bytes one device event takes.
 inline constexpr int kEncodedEventBytes = 4;
 
+// A mouse button as the macro records and the key edit dialog know it: the
+// mask of its button records, its Windows virtual key and its short name.
+struct MouseButtonKey {
+    int mask;
+    int vk;
+    std::string_view name;
+};
+
+// The button with that mask or that virtual key; null for none.
+const MouseButtonKey* ButtonOfMask(int mask);
+const MouseButtonKey* ButtonOfVirtualKey(int vk);
+
 // The text a macro record shows in the record list: "%d ms" for a delay;
 // for a key an arrow, two spaces and the key name ("↓  A", "↑  Shift"); for
 // a mouse button the same with its short name ("↓  LB", "↑  Backward").

@@ -130,10 +130,7 @@ void AddRecords(DataStore& store, Markup& doc, int macro_id) {
 
 // A commit that fails takes the whole import back, so nothing was added.
 std::vector<MacroInfo> Finish(SQLiteAutoTransaction& transaction, std::vector<MacroInfo> added) {
-    if (!transaction.Commit()) {
-        transaction.Rollback();
-        return {};
-    }
+    if (!transaction.CommitOrRollBack()) return {};
     return added;
 }
 

@@ -187,9 +187,13 @@ void ReadLights(Markup& doc, DataStore& store, int profile) {
     doc.LeaveElement();
 }
 
+// The stage count and active stage drive the next write to the mouse: a
+// value that is missing or no number keeps the profile's own, where an
+// empty text would leave the mouse on one stage.
 void ReadDpi(Markup& doc, DataStore& store, int profile) {
     for (const std::string_view key : kDpiSettings) {
-        StoreSetting(store, profile, key, doc.GetAttribute(key));
+        const std::string value = doc.GetAttribute(key);
+        if (IsDecimal(value)) StoreSetting(store, profile, key, value);
     }
     doc.EnterElement();
     for (int stage = 0; stage < kDpiStages; ++stage) {
@@ -275,11 +279,7 @@ bool ImportProfile(DataStore& store, int current_profile, bool has_lighting,
     store.RenameProfile(current_profile, ProfileNameFromFile(path));
     store.DeleteKeyAssignments(current_profile);
     ReadSections(doc, store, current_profile, has_lighting);
-    if (!transaction.Commit()) {
-        transaction.Rollback();
-        return false;
-    }
-    return true;
+    return transaction.CommitOrRollBack();
 }
 
 std::string ProfileNameFromFile(const std::filesystem::path& path) {

@@ -27,7 +27,9 @@ bool ExportProfile(DataStore& store, int profile, const std::string& profile_nam
 // the order keyitems, Lightitems (only when `has_lighting`), Mouse_DPI,
 // Mouse. Assignments whose two values are 0 store nothing; lighting only
 // updates the profile's existing rows; settings only update existing rows,
-// as the file's text without validation. All of that is one transaction: a
+// as the file's text without validation, except that the stage count, its
+// flag and the active stage are taken only when they are numbers (missing
+// or other text keeps the profile's own). All of that is one transaction: a
 // store failure part-way changes nothing. Returns whether the file was taken
 // and stored; false leaves the profile as it was.
 bool ImportProfile(DataStore& store, int current_profile, bool has_lighting,

@@ -121,7 +121,7 @@ bool WriteMacro(DeviceManager& devices, std::uint8_t key_code, std::span<const M
 bool WriteLighting(DeviceManager& devices, DataStore& store, int profile, int mode) {
     store.SetActiveLightMode(profile, mode);
     LightRecord record;
-    if (!store.GetLight(profile, mode, record)) return false;
+    if (!store.GetLight(profile, mode, record)) return true;
     return Send(devices, EncodeLighting(mode, record));
 }
 

@@ -37,7 +37,8 @@ bool WriteMacro(DeviceManager& devices, std::uint8_t key_code, std::span<const M
                 std::string* error = nullptr);
 
 // Marks `mode` as the profile's active effect and sends its record (0x05).
-// False, with nothing sent, when the profile has no record for the mode.
+// A mode the profile has no record for sends nothing and is no failure:
+// true then. False only when the mouse did not take the command.
 bool WriteLighting(DeviceManager& devices, DataStore& store, int profile, int mode);
 // Reads the effect back (0x15): the mode becomes active and the record of
 // that mode takes the brightness and speed. Returns the mode.

@@ -716,9 +716,26 @@ int DataStore::AddMacroRecord(int macro_id, int type, int record_index, const st
     return InsertedId(statement.Step());
 }
 
-void DataStore::AddMacroRecords(const std::vector<MacroRecord>& list) {
+bool DataStore::AddMacroRecords(const std::vector<MacroRecord>& list) {
     Guard hold(lock_);
     SQLiteAutoTransaction transaction(this);
+    InsertMacroRecords(list);
+    return transaction.CommitOrRollBack();
+}
+
+bool DataStore::ReplaceMacroRecords(int macro_id, const std::vector<MacroRecord>& list) {
+    Guard hold(lock_);
+    SQLiteAutoTransaction transaction(this);
+    if (!DeleteMacroRecords(macro_id)) {
+        transaction.Rollback();
+        return false;
+    }
+    InsertMacroRecords(list);
+    return transaction.CommitOrRollBack();
+}
+
+// Failed rows are skipped; the caller holds the lock and a transaction.
+void DataStore::InsertMacroRecords(const std::vector<MacroRecord>& list) {
     SQLiteStatement statement;
     Prepare(statement, kAddMacroRecordSql);
     for (const MacroRecord& record : list) {
@@ -727,8 +744,6 @@ void DataStore::AddMacroRecords(const std::vector<MacroRecord>& list) {
                         record.value, record.delay_time);
         statement.Step();
     }
-    statement.Finalize();
-    transaction.Commit();
 }
 
 bool DataStore::DeleteMacroRecords(int macro_id) {

@@ -117,8 +117,14 @@ public:
                        int delay_time);
     // Inserts every record of `list` in order inside one transaction; failed
     // rows are skipped. Must not be called inside another transaction: its
-    // "END" would commit that one.
-    void AddMacroRecords(const std::vector<MacroRecord>& list);
+    // "END" would commit that one. False when the transaction could not be
+    // committed (another process held the file past the busy time-out); it
+    // is rolled back then, so nothing of the list is kept.
+    bool AddMacroRecords(const std::vector<MacroRecord>& list);
+    // The macro's records become `list`: the old ones are deleted and the
+    // new ones inserted in one transaction. False, with the macro's records
+    // as they were, when the deletion or the commit failed.
+    bool ReplaceMacroRecords(int macro_id, const std::vector<MacroRecord>& list);
     bool DeleteMacroRecords(int macro_id);
     // The macro's records sorted by record_index.
     int ListMacroRecords(int macro_id, std::vector<MacroRecord>& list);
@@ -147,6 +153,7 @@ private:
     bool CreateSchema();
     bool DropNewFile();
     int InsertedId(int code) const;
+    void InsertMacroRecords(const std::vector<MacroRecord>& list);
 
     mutable std::recursive_mutex lock_;
     std::string path_;

@@ -30,9 +30,7 @@ void CreateProfileSet(DataStore& store, const std::string& namePrefix,
         }
     }
     store.SetActiveProfile(first);
-    if (!transaction.Commit()) {
-        transaction.Rollback();
-    }
+    transaction.CommitOrRollBack();
 }
 
 }  // namespace

@@ -39,6 +39,17 @@ int ParseDecimal(std::string_view text) {
     return static_cast<int>(value);
 }
 
+bool IsDecimal(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == digits) return false;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    return i == text.size();
+}
+
 unsigned ParseHex(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && IsSpace(text[i])) ++i;

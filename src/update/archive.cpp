@@ -66,6 +66,14 @@ struct EntryPlan {
     std::uint64_t size = 0;
 };
 
+// A path in quotes for a message.
+std::string QuotedPath(const fs::path& path) {
+    std::string text(1, '"');
+    text += path.string();
+    text += '"';
+    return text;
+}
+
 std::string Describe(std::size_t index, const std::string& name) {
     return "entry " + std::to_string(index + 1) + " \"" + SanitiseUtf8(name) + "\"";
 }
@@ -253,7 +261,7 @@ public:
         for (PartialFile& file : pending_) {
             const fs::path destination = file.Destination();
             if (!file.Commit()) {
-                reason = "\"" + destination.string() + "\" cannot be put in place";
+                reason = QuotedPath(destination) + " cannot be put in place";
                 return false;
             }
             placed_.push_back(destination);
@@ -337,13 +345,13 @@ bool ExtractZip(const fs::path& archive, const fs::path& destination, std::strin
     reason.clear();
     ZipReader zip(unzOpen64(archive.c_str()));
     if (!zip) {
-        reason = "\"" + archive.string() + "\" is not a readable zip archive";
+        reason = QuotedPath(archive) + " is not a readable zip archive";
         return false;
     }
     std::error_code error;
     const bool existed = fs::is_directory(destination, error);
     if (!existed && !fs::create_directories(destination, error)) {
-        reason = "the destination folder \"" + destination.string() + "\" cannot be created";
+        reason = "the destination folder " + QuotedPath(destination) + " cannot be created";
         return false;
     }
     const fs::path folder = fs::canonical(destination, error);

@@ -41,6 +41,19 @@ TEST(Utf16Length, CountsSupplementaryCharactersAsTwoUnits) {
     EXPECT_EQ(Utf16Length("a" + kEmoji), 3u);
 }
 
+TEST(Utf8ToUtf16, GivesOneUnitPerBasicCharacterAndAPairAboveIt) {
+    EXPECT_EQ(Utf8ToUtf16(""), u"");
+    EXPECT_EQ(Utf8ToUtf16("A" + kZhong + kEmoji), std::u16string(u"A\u4E2D\U0001F600"));
+    EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), std::u16string(u"a\uFFFDb")) << "a byte that starts no character";
+}
+
+TEST(Latin1ToUtf8, MakesEveryByteTheCharacterWithItsCode) {
+    EXPECT_EQ(Latin1ToUtf8("V7PW"), "V7PW");
+    EXPECT_EQ(Latin1ToUtf8("\xC4" "B"), "\xC3\x84" "B");
+    EXPECT_EQ(Latin1ToUtf8(std::string("A\0", 2)), std::string("A\0", 2));
+    EXPECT_EQ(Utf16Length(Latin1ToUtf8("\xFF\x80\x01\x7F")), 4u);
+}
+
 TEST(CutToUtf16Units, CutsOnCodePointBoundaries) {
     EXPECT_EQ(CutToUtf16Units("abcdef", 4), "abcd");
     EXPECT_EQ(CutToUtf16Units("ab", 4), "ab");

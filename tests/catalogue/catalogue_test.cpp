@@ -168,6 +168,18 @@ TEST_F(CatalogueTest, IdentityCheckComparesTheFirstFourCharactersOfTheModelId) {
     EXPECT_FALSE(catalogue.IdentityCheck(0x10, 0x21, {'X', 'Y', 'Z', 0})) << "three characters never pass";
 }
 
+// "\xC3\x84" is the UTF-8 of U+00C4: one character, whose code is the byte 0xC4.
+TEST_F(CatalogueTest, IdentityCheckCountsAndComparesCharactersNotUtf8Bytes) {
+    ASSERT_TRUE(LoadText("<config><device>"
+                         "<mouse device_type=\"1\"><mode vid=\"10\" pid=\"20\" dev_id=\"\xC3\x84" "BCD\"/></mouse>"
+                         "<mouse device_type=\"2\"><mode vid=\"10\" pid=\"21\" dev_id=\"\xC3\x84\xC3\x96\"/></mouse>"
+                         "</device></config>"));
+    EXPECT_TRUE(catalogue.IdentityCheck(0x10, 0x20, {0xC4, 'B', 'C', 'D'}));
+    EXPECT_FALSE(catalogue.IdentityCheck(0x10, 0x20, {0xC3, 0x84, 'B', 'C'}));
+    EXPECT_FALSE(catalogue.IdentityCheck(0x10, 0x21, {0xC3, 0x84, 0xC3, 0x96}))
+        << "two characters never pass, whatever their bytes";
+}
+
 TEST_F(CatalogueTest, RegistersEveryModeInOrderAfterClearing) {
     RecordingRegistrar registrar;
     registrar.models.push_back({1, 1, "", 1, 1, "OLD"});

@@ -13,8 +13,11 @@
 #include "app/app_config.h"
 #include "app/paths.h"
 #include "protocol/sensor_table.h"
+#include "support/http_test_server.h"
+#include "support/rejected_frames.h"
 #include "support/session_fixture.h"
 #include "support/test_support.h"
+#include "update/test_zip.h"
 
 extern char** environ;
 
@@ -36,8 +39,10 @@ std::filesystem::path CtlProgram() {
 class CtlFixture : public ::testing::Test {
 protected:
     void SetUp() override { StartMouse(emu::LinkMode::kWired); }
+    void TearDown() override { ExpectNothingRejected(mouse.get()); }
 
     void StartMouse(emu::LinkMode mode) {
+        ExpectNothingRejected(mouse.get());
         mouse.reset();
         emu::EmuServerOptions options;
         options.dir = dir / "emu";
@@ -47,6 +52,11 @@ protected:
     }
 
     CtlResult Run(std::vector<std::string> args, bool with_emulator = true) {
+        return RunProgram(CtlProgram(), std::move(args), with_emulator);
+    }
+
+    CtlResult RunProgram(const std::filesystem::path& program_path, std::vector<std::string> args,
+                         bool with_emulator = true) {
         if (with_emulator) args.insert(args.begin(), {"--emulator", (dir / "emu").string()});
         std::vector<std::string> env_text = {"XDG_CONFIG_HOME=" + (dir / "config").string(),
                                              "XDG_DATA_HOME=" + (dir / "data").string(),
@@ -56,7 +66,7 @@ protected:
             if (entry.rfind("XDG_", 0) != 0 && entry.rfind("VANTREL_EMU_DIR=", 0) != 0) env_text.push_back(entry);
         }
         std::filesystem::create_directories(dir / "run");
-        const std::string program = CtlProgram().string();
+        const std::string program = program_path.string();
         std::vector<char*> argv = {const_cast<char*>(program.c_str())};
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -84,6 +94,7 @@ protected:
     }
 
     std::string State() { return mouse->StateJson(); }
+    std::string Text(int id) const { return Language(SourceDataDir(), Language::kEnglish).Text(id); }
 
     std::filesystem::path LockFile() {
         const AppConfig config = ReadAppConfig(ConfigFile(CtlProgram().parent_path()));
@@ -290,6 +301,44 @@ TEST_F(CtlFixture, ProfileExportThenImportRoundTrips) {
     EXPECT_EQ(JsonNumbers(State(), "registers").at(1), DpiToRegister(0x95, 3000));
 }
 
+// The effect in force inside the emulator's "light" object.
+long MouseLightMode(const std::string& state) {
+    const std::size_t light = state.find("\"light\":");
+    return light == std::string::npos ? -1 : JsonNumber(state.substr(light), "mode");
+}
+
+TEST_F(CtlFixture, ProfileImportMakesTheFilesLightingEffectTheMousesOwn) {
+    ASSERT_EQ(Run({"light", "2", "10", "5", "FF0000"}).status, 0);
+    const std::string file = (dir / "Effect.xml").string();
+    ASSERT_EQ(Run({"profile", "export", file}).status, 0);
+    ASSERT_EQ(Run({"light", "4"}).status, 0);
+    ASSERT_EQ(MouseLightMode(State()), 4);
+
+    const CtlResult imported = Run({"profile", "import", file});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(MouseLightMode(State()), 2) << "the imported profile's effect goes to the mouse";
+}
+
+TEST_F(CtlFixture, AMouseThatDoesNotAnswerIsNotReportedAsMissing) {
+    ASSERT_TRUE(mouse->SetFault(emu::Fault{emu::FaultKind::kSilent, 0}));
+    const CtlResult read = Run({"read"});
+    EXPECT_EQ(read.status, 1);
+    EXPECT_EQ(read.err, Text(986) + "\n");
+    const CtlResult devices = Run({"devices"});
+    EXPECT_EQ(devices.status, 0) << devices.err;
+    EXPECT_EQ(devices.out, "");
+    EXPECT_EQ(devices.err, Text(986) + "\n");
+}
+
+TEST_F(CtlFixture, AReceiverWithoutItsMouseFailsAtOnceWithoutSendingAnything) {
+    StartMouse(emu::LinkMode::kReceiver);
+    ASSERT_TRUE(mouse->SetLink(false));
+    const CtlResult set = Run({"set", "report_rate", "4"});
+    EXPECT_EQ(set.status, 1);
+    EXPECT_EQ(set.err, Text(58) + "\n");
+    EXPECT_EQ(CommandCount(State(), 0x02), 0) << "no command may wait for a mouse that is away";
+}
+
 TEST_F(CtlFixture, FirmwareImageReachesTheMouse) {
     std::string image(100, '\0');
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 7);
@@ -299,6 +348,77 @@ TEST_F(CtlFixture, FirmwareImageReachesTheMouse) {
     const std::string state = State();
     EXPECT_EQ(JsonNumber(state, "blocks"), 7) << state;
     EXPECT_EQ(JsonNumber(state, "crc_errors"), 0) << state;
+}
+
+// vantrelctl copied beside its own data, whose firmware address for the
+// default model is this test's update server.
+class CtlUpdateFixture : public CtlFixture {
+protected:
+    static constexpr char kFirmwareBase[] = "/fw/v7pw";
+    static constexpr char kMouseVersion[] = "105";  // the preset's firmware 1.5
+
+    void SetUp() override {
+        CtlFixture::SetUp();
+        ASSERT_TRUE(server.Running());
+        const std::filesystem::path data = SourceDataDir();
+        std::filesystem::create_directories(program_dir());
+        std::filesystem::copy_file(CtlProgram(), program());
+        std::filesystem::copy_file(data / "config.xml", program_dir() / "config.xml");
+        std::filesystem::copy(data / "language", program_dir() / "language");
+        std::filesystem::copy(data / "device", program_dir() / "device");
+        const std::filesystem::path descriptor = program_dir() / "device" / "v7pw.xml";
+        std::string text = ReadFileBytes(descriptor);
+        const std::string shipped = "https://update.vantrel.example/fw/v7pw";
+        const std::size_t at = text.find(shipped);
+        ASSERT_NE(at, std::string::npos) << "the descriptor's firmware address moved";
+        text.replace(at, shipped.size(), server.Url(kFirmwareBase));
+        WriteFileBytes(descriptor, text);
+    }
+
+    std::filesystem::path program_dir() const { return dir / "program"; }
+    std::filesystem::path program() const { return program_dir() / "vantrelctl"; }
+
+    // The server offers `version`, with an archive holding a 100-byte image.
+    void Offer(const std::string& version) {
+        server.SetRoute(std::string(kFirmwareBase) + "/mouse/version", HttpRoute::Ok(version));
+        const std::filesystem::path zip = dir / ("firmware-" + version + ".zip");
+        ASSERT_TRUE(WriteZip(zip, {ZipEntrySpec("firmware     -" + version + ".bin", std::string(100, '\x5A'))}));
+        server.SetRoute(std::string(kFirmwareBase) + "//mouse//firmware-" + version + ".zip",
+                        HttpRoute::Ok(ReadFileBytes(zip)));
+    }
+
+    bool Flashed() { return State().find("\"firmware\":{\"started\":true,\"finished\":true,\"blocks\":7") != std::string::npos; }
+
+    HttpTestServer server;
+};
+
+TEST_F(CtlUpdateFixture, TheFirmwareTheMouseAlreadyHasIsNotFlashedAgain) {
+    Offer(kMouseVersion);
+    const CtlResult result = RunProgram(program(), {"update", "firmware"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("--force"), std::string::npos) << result.err;
+    EXPECT_EQ(server.RequestCount(std::string(kFirmwareBase) + "//mouse//firmware-105.zip"), 0);
+    EXPECT_NE(State().find("\"firmware\":{\"started\":false"), std::string::npos) << State();
+}
+
+TEST_F(CtlUpdateFixture, ForceFlashesTheSameVersionAgain) {
+    Offer(kMouseVersion);
+    const CtlResult result = RunProgram(program(), {"update", "firmware", "--force"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(Flashed()) << State();
+}
+
+TEST_F(CtlUpdateFixture, ANewerVersionIsFlashedWithoutBeingForced) {
+    Offer("106");
+    const CtlResult result = RunProgram(program(), {"update", "firmware"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(Flashed()) << State();
+}
+
+TEST_F(CtlUpdateFixture, AnOlderVersionOnTheServerIsNotFlashed) {
+    Offer("104");
+    EXPECT_EQ(RunProgram(program(), {"update", "firmware"}).status, 1);
+    EXPECT_NE(State().find("\"firmware\":{\"started\":false"), std::string::npos) << State();
 }
 
 TEST_F(CtlFixture, UsageErrorsExitWithTwo) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -216,6 +217,29 @@ TEST_F(DeviceManagerTest, FirstModelWhoseIdEqualsTheAnswerWins) {
     EXPECT_EQ(manager_.Entries().front()->device_type, 160);
     EXPECT_EQ(manager_.MatchModel(kVid, kWiredPid, "XXXX"), 150);
     EXPECT_EQ(manager_.MatchModel(kVid, kWiredPid, "QQQQ"), 101);
+}
+
+// The mouse's four identity bytes are four characters (byte value = code);
+// the catalogue's dev_id is UTF-8 text ("\xC3\x84" is U+00C4).
+TEST_F(DeviceManagerTest, ModelIdsAreComparedAndCountedAsCharactersNotBytes) {
+    manager_.ClearSupportedModels();
+    manager_.AddSupportedModel(kVid, kWiredPid, "", 150, 0, "\xC3\x84" "BCD");
+    emu::EmuServerOptions options;
+    options.dir = dir_.path();
+    options.mouse = *emu::ConfigFor(*emu::FindPreset(kModel), emu::LinkMode::kWired);
+    options.mouse.identity.model_id = "\xC4" "BCD";
+    servers_.push_back(std::make_unique<emu::EmuServer>(std::move(options)));
+    ASSERT_TRUE(servers_.back()->Start());
+    manager_.ReopenDevices();
+
+    ASSERT_EQ(manager_.Entries().size(), 1u);
+    EXPECT_EQ(manager_.Entries().front()->device_type, 150);
+    EXPECT_EQ(manager_.Entries().front()->model_id, "\xC3\x84" "BCD") << "kept as text";
+    EXPECT_EQ(manager_.MatchModel(kVid, kWiredPid, "\xC3\x84" "BCD"), 150);
+
+    manager_.ClearSupportedModels();
+    manager_.AddSupportedModel(kVid, kWiredPid, "", 160, 0, "\xC3\x84\xC3\x96");  // two characters, four bytes
+    EXPECT_EQ(manager_.MatchModel(kVid, kWiredPid, "\xC3\x84\xC3\x96"), 101) << "shorter than four characters";
 }
 
 TEST_F(DeviceManagerTest, ModelIdMatchingNoModelLeavesTheEntryUnidentified) {
@@ -444,9 +468,15 @@ TEST_F(DeviceManagerTest, ExchangeUpdateOnTheOpenedChannelIsAccepted) {
     EXPECT_EQ(manager_.OpenUpdateChannel(kVid, kReceiverPid, kUpdateUsagePage, 0), nullptr);
     manager_.SetUpdateChannel(std::move(channel));
 
-    std::uint8_t report[64] = {};
+    // The start of an update: 05 02 02 00 01, every other byte 0xFF.
+    std::uint8_t report[64];
+    std::fill(std::begin(report), std::end(report), 0xFF);
+    const std::uint8_t start[] = {0x05, 0x02, 0x02, 0x00, 0x01};
+    std::copy(std::begin(start), std::end(start), report);
     EXPECT_TRUE(manager_.HasUpdateChannel());
     EXPECT_TRUE(manager_.ExchangeUpdate(report, sizeof report));
+    EXPECT_NE(servers_.back()->StateJson().find("\"firmware\":{\"started\":true"), std::string::npos)
+        << "the mouse took it";
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+
 #include "devices/other_user.h"
 #include "support/test_support.h"
 
@@ -14,13 +21,35 @@ const std::string kConfigurationDescriptor("\x05\x01\x09\x00\xA1\x01\x75\x08\x95
 // Numbered reports: id 1 with 8 bytes, id 2 with 32 bytes of output.
 const std::string kNumberedDescriptor("\x85\x01\x75\x08\x95\x08\x91\x02\x85\x02\x95\x20\x91\x02", 14);
 
-TEST(HidapiBackend, EnumeratingThisMachineListsEachPathOnceWithoutError) {
+// The hidraw nodes the kernel has, by their device node, with the vendor
+// and product ids of their HID device (HID_ID=bus:vendor:product in hex).
+std::map<std::string, std::pair<unsigned, unsigned>> KernelHidrawNodes() {
+    std::map<std::string, std::pair<unsigned, unsigned>> nodes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/sys/class/hidraw", error)) {
+        std::istringstream uevent(test::ReadFileBytes(entry.path() / "device" / "uevent"));
+        unsigned bus = 0, vid = 0, pid = 0;
+        for (std::string line; std::getline(uevent, line);) {
+            if (line.rfind("HID_ID=", 0) == 0) std::sscanf(line.c_str() + 7, "%x:%x:%x", &bus, &vid, &pid);
+        }
+        nodes["/dev/" + entry.path().filename().string()] = {vid, pid};
+    }
+    return nodes;
+}
+
+// No hidraw node can be made on the build machines; on one that has HID
+// devices this compares the enumeration with what the kernel lists.
+TEST(HidapiBackend, EnumeratingThisMachineListsTheKernelsHidrawNodesEachOnce) {
     HidapiBackend backend;
     ASSERT_TRUE(backend.Initialised());
-    const std::vector<HidDeviceInfo> interfaces = backend.Enumerate();
-    for (std::size_t i = 0; i < interfaces.size(); ++i) {
-        EXPECT_FALSE(interfaces[i].path.empty());
-        for (std::size_t j = i + 1; j < interfaces.size(); ++j) EXPECT_NE(interfaces[i].path, interfaces[j].path);
+    const auto kernel = KernelHidrawNodes();
+    std::set<std::string> listed;
+    for (const HidDeviceInfo& info : backend.Enumerate()) {
+        EXPECT_TRUE(listed.insert(info.path).second) << info.path << " is listed twice";
+        const auto node = kernel.find(info.path);
+        ASSERT_NE(node, kernel.end()) << info.path << " is no hidraw node of this machine";
+        EXPECT_EQ(info.vid, node->second.first) << info.path;
+        EXPECT_EQ(info.pid, node->second.second) << info.path;
     }
 }
 

@@ -94,16 +94,46 @@ TEST_F(RecordEditTest, OkWithoutAKeyGivesKeyZero) {
     EXPECT_EQ(dialog.Key(), 0);
 }
 
-TEST_F(RecordEditTest, AMousePressInTheFieldRecordsNothing) {
+TEST_F(RecordEditTest, AMouseButtonPressedInTheFieldIsTheCapturedEvent) {
     Run([](DUI::MDialog& shown) {
         auto* field = shown.Get<DUI::MEdit>(RecordEditDlg::kField);
         ASSERT_NE(field, nullptr);
-        QTest::mouseClick(field->Field(), Qt::LeftButton);
         QTest::mouseClick(field->Field(), Qt::RightButton);
+        EXPECT_EQ(FieldText(shown), QStringLiteral("RB"));
+        Click(shown, RecordEditDlg::kOkButton);
+    });
+    EXPECT_EQ(dialog.Key(), 2) << "the right button's virtual key";
+    EXPECT_EQ(dialog.Name(), "RB");
+}
+
+TEST_F(RecordEditTest, EveryMouseButtonHasItsVirtualKeyAndTheLastEventCounts) {
+    const struct {
+        Qt::MouseButton button;
+        int vk;
+        const char* name;
+    } kButtons[] = {{Qt::LeftButton, 1, "LB"},     {Qt::MiddleButton, 4, "MB"},
+                    {Qt::BackButton, 5, "Backward"}, {Qt::ForwardButton, 6, "Forward"}};
+    for (const auto& expected : kButtons) {
+        Run([&](DUI::MDialog& shown) {
+            QTest::keyClick(&shown, Qt::Key_A);
+            QTest::mouseClick(shown.Get<DUI::MEdit>(RecordEditDlg::kField)->Field(), expected.button);
+            Click(shown, RecordEditDlg::kOkButton);
+        });
+        EXPECT_EQ(dialog.Key(), expected.vk) << expected.name;
+        EXPECT_EQ(dialog.Name(), expected.name);
+    }
+}
+
+TEST_F(RecordEditTest, AMousePressOutsideTheFieldRecordsNothing) {
+    Run([](DUI::MDialog& shown) {
+        DUI::MControl* prompt = shown.GetControl(RecordEditDlg::kPrompt);
+        ASSERT_NE(prompt, nullptr);
+        QTest::mouseClick(prompt, Qt::LeftButton);
+        QTest::mouseClick(&shown, Qt::RightButton, {}, QPoint(4, shown.height() - 4));
         EXPECT_TRUE(FieldText(shown).isEmpty());
         Click(shown, RecordEditDlg::kOkButton);
     });
-    EXPECT_EQ(dialog.Key(), 0) << "a mouse button is not a key";
+    EXPECT_EQ(dialog.Key(), 0) << "only a press inside the field is taken";
 }
 
 TEST_F(RecordEditTest, EveryTextFitsInBothLanguages) {

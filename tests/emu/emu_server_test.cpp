@@ -246,6 +246,35 @@ TEST_F(EmuServerTest, TheLogHasOneLinePerReportButNoAcknowledgements) {
     EXPECT_EQ(vantrel::test::ReadFileBytes(dir.path() / "packets.log"), out + in);
 }
 
+TEST_F(EmuServerTest, ARefusedReportIsLoggedWithItsReasonAndKeptForTheTests) {
+    EmuServerOptions options = Options();
+    options.log_file = dir.path() / "packets.log";
+    auto server = StartServer(std::move(options));
+    SocketClient client;
+    ASSERT_TRUE(client.Connect(server->SocketPath(kConfigurationInterface)));
+    const Bytes wrong = MakeCommand(0x12, 0x01, 0x00);  // a get must carry packet field 0
+    ASSERT_TRUE(client.WriteAcknowledged(wrong));
+    const auto answer = client.Read();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ((*answer)[1], 0x01) << "answered with status 1";
+    const std::string hex = "0012000100" + std::string(120, '0');
+    EXPECT_EQ(server->RecentRejections(), std::vector<std::string>{"REJECT 2 packet-field " + hex});
+    EXPECT_NE(server->StateJson().find("\"rejected\":1"), std::string::npos) << server->StateJson();
+    server->Stop();
+    const std::string log = vantrel::test::ReadFileBytes(dir.path() / "packets.log");
+    EXPECT_EQ(log.substr(0, log.find("IN ")), "OUT 2 " + hex + "\nREJECT 2 packet-field " + hex + "\n");
+}
+
+TEST_F(EmuServerTest, OnlyTheLastRefusedReportsAreKept) {
+    auto server = StartServer();
+    SocketClient client;
+    ASSERT_TRUE(client.Connect(server->SocketPath(kPointerInterface)));
+    for (std::size_t i = 0; i < EmuServer::kKeptRejections + 3; ++i) ASSERT_TRUE(client.WriteAcknowledged(MakeGet(0x10)));
+    EXPECT_EQ(server->RecentRejections().size(), EmuServer::kKeptRejections);
+    EXPECT_NE(server->StateJson().find("\"rejected\":" + std::to_string(EmuServer::kKeptRejections + 3)),
+              std::string::npos);
+}
+
 TEST_F(EmuServerTest, DenyOpenRefusesEveryConnection) {
     EmuServerOptions options = Options();
     options.deny_open = true;

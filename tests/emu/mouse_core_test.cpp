@@ -68,11 +68,15 @@ TEST(MouseCoreInfoTest, PrepareReadAnswersDoneWithoutData) {
     EXPECT_EQ(Get(mouse, 0x11), Report({0x11, 0x00, 0x01, 0x00}));
 }
 
-TEST(MouseCoreInfoTest, AThirtyThreeByteWriteIsTakenLikeAPaddedOne) {
+// The host pads every write to the full report, as hidraw needs it.
+TEST(MouseCoreInfoTest, AWriteShorterThanTheReportIsRefused) {
     EmulatedMouse mouse(Preset(101));
     Bytes short_get = MakeGet(0x10);
     short_get.resize(33);
-    EXPECT_EQ(Answer(mouse, short_get), Get(mouse, 0x10));
+    const OutputResult result = mouse.HandleOutput(kConfigurationInterface, short_get);
+    EXPECT_EQ(result.rejected, "write-length");
+    ASSERT_EQ(result.reports.size(), 1u);
+    EXPECT_EQ(result.reports[0].bytes, Report({0x10, 0x01})) << "answered with status 1, no information";
 }
 
 // --- sets and their read-back --------------------------------------------
@@ -313,13 +317,14 @@ TEST_F(MouseCoreTest, ABadChecksumIsRefusedCountedAndNotStored) {
 }
 
 TEST_F(MouseCoreTest, TheChecksumIgnoresTheHeaderBytes) {
-    // Same data, different packet field and length: the same checksum is right for both.
+    // Same data, different packet field and length: the checksum is right
+    // for both, and the second is refused for its packet field instead.
     const Bytes a = MakeCommand(0x07, 0x01, 0x04, {1, 2, 3, 4});
     Bytes b = a;
     b[3] = 0x00;
     b[4] = 0x09;
     EXPECT_EQ(Answer(mouse, a).value()[1], 0x00);
-    EXPECT_EQ(Answer(mouse, b).value()[1], 0x00);
+    EXPECT_EQ(mouse.HandleOutput(kConfigurationInterface, b).rejected, "packet-field");
     EXPECT_EQ(mouse.ChecksumErrors(), 0);
 }
 
@@ -327,10 +332,45 @@ TEST_F(MouseCoreTest, AnUnknownCommandIsRefused) {
     EXPECT_EQ(Answer(mouse, MakeGet(0x33)).value(), Report({0x33, 0x01}));
 }
 
-TEST_F(MouseCoreTest, AReportWithANonZeroReportNumberIsIgnored) {
+TEST_F(MouseCoreTest, AReportWithANonZeroReportNumberIsRefused) {
     Bytes get = MakeGet(0x10);
     get[0] = 0x01;
-    EXPECT_FALSE(Answer(mouse, get));
+    EXPECT_EQ(Answer(mouse, get).value()[1], 0x01);
+    EXPECT_EQ(mouse.Rejected(), 1);
+}
+
+TEST_F(MouseCoreTest, ARefusedFrameIsAnsweredWithStatus1NamedCountedAndNotStored) {
+    const OutputResult result = mouse.HandleOutput(kConfigurationInterface, MakeCommand(0x02, 0x01, 0x02, {0x08}));
+    EXPECT_EQ(result.rejected, "length");
+    ASSERT_EQ(result.reports.size(), 1u);
+    EXPECT_EQ(result.reports[0].bytes[1], 0x01);
+    EXPECT_EQ(mouse.Rejected(), 1);
+    EXPECT_EQ(Get(mouse, 0x12)[4], 0x01) << "the report rate stays";
+    EXPECT_EQ(mouse.Rejected(), 1) << "the well-formed get is no rejection";
+    EXPECT_NE(mouse.StateJson().find("\"rejected\":1"), std::string::npos);
+}
+
+TEST_F(MouseCoreTest, AMacroPacketOutOfOrderIsRejectedAsOutOfSequence) {
+    const auto packets = MacroPackets(MacroData(5, 20));
+    Answer(mouse, packets[0]);
+    EXPECT_EQ(mouse.HandleOutput(kConfigurationInterface, packets[2]).rejected, "sequence");
+    EXPECT_EQ(mouse.Rejected(), 1);
+}
+
+TEST_F(MouseCoreTest, AFaultyAnswerIsNoRejection) {
+    mouse.SetFault({FaultKind::kStatus1, 0});
+    EXPECT_EQ(Get(mouse, 0x10)[1], 0x01);
+    mouse.SetFault({FaultKind::kSilent, 0});
+    EXPECT_FALSE(Answer(mouse, MakeGet(0x10)));
+    EXPECT_EQ(mouse.Rejected(), 0);
+}
+
+TEST(MouseCoreReceiverTest, ARefusedFrameIsAnsweredEvenWithTheLinkOff) {
+    EmulatedMouse receiver(Preset(101, LinkMode::kReceiver));
+    receiver.SetLink(false);
+    EXPECT_FALSE(Answer(receiver, MakeGet(0x12))) << "a well-formed command waits for the mouse";
+    EXPECT_EQ(Answer(receiver, MakeCommand(0x12, 0x01, 0x00)).value()[1], 0x01) << "the receiver refuses the frame itself";
+    EXPECT_EQ(receiver.Rejected(), 1);
 }
 
 TEST_F(MouseCoreTest, EveryCommandIsCountedByItsCode) {
@@ -340,10 +380,12 @@ TEST_F(MouseCoreTest, EveryCommandIsCountedByItsCode) {
     EXPECT_EQ(mouse.CommandCounts(), (std::map<int, int>{{0x10, 1}, {0x13, 2}}));
 }
 
-TEST_F(MouseCoreTest, PointerInterfaceOutputIsTakenWithoutAnswer) {
+TEST_F(MouseCoreTest, PointerInterfaceOutputIsRefusedWithoutAnswer) {
     const OutputResult result = mouse.HandleOutput(kPointerInterface, MakeGet(0x10));
     EXPECT_TRUE(result.reports.empty());
+    EXPECT_EQ(result.rejected, "interface");
     EXPECT_TRUE(mouse.CommandCounts().empty());
+    EXPECT_EQ(mouse.Rejected(), 1);
 }
 
 // --- receiver -------------------------------------------------------------
@@ -434,6 +476,20 @@ TEST_F(MouseCoreTest, TheUpdateChannelTakesAnImageWithoutAnswering) {
     EXPECT_EQ(mouse.Firmware().blocks, 7);
     EXPECT_TRUE(mouse.Firmware().finished);
     EXPECT_TRUE(mouse.CommandCounts().empty());
+}
+
+TEST_F(MouseCoreTest, UpdateReportsTheFlashLoaderRefusesAreRejected) {
+    const std::vector<std::uint8_t> block(16, 0x42);
+    EXPECT_EQ(mouse.HandleOutput(kUpdateInterface, test::UpdateStart()).rejected, "");
+    test::Report64 bad_crc = test::UpdateData(0, {block});
+    bad_crc[22] ^= 0x01;
+    EXPECT_EQ(mouse.HandleOutput(kUpdateInterface, bad_crc).rejected, "crc");
+    EXPECT_EQ(mouse.HandleOutput(kUpdateInterface, test::UpdateData(1, {block})).rejected, "sequence");
+    test::Report64 unfilled = test::UpdateData(0, {block});
+    unfilled[63] = 0x00;
+    EXPECT_EQ(mouse.HandleOutput(kUpdateInterface, unfilled).rejected, "fill");
+    EXPECT_EQ(mouse.Rejected(), 3);
+    EXPECT_EQ(mouse.Firmware().blocks, 0);
 }
 
 // --- faults ---------------------------------------------------------------

@@ -20,6 +20,17 @@ TEST(PacketLogTest, WritesOneLowerCaseHexLinePerPacket) {
     EXPECT_EQ(test::ReadFileBytes(dir / "log"), "OUT 2 0010ab\nIN 3 c226\n");
 }
 
+TEST(PacketLogTest, ARefusedReportGetsAnotherLineWithTheReason) {
+    test::TempDir dir;
+    PacketLog log;
+    ASSERT_TRUE(log.Open(dir / "log"));
+    const std::vector<std::uint8_t> out = {0x00, 0x33, 0x00};
+    log.Out(2, out);
+    log.Reject(2, "code", out);
+    EXPECT_EQ(test::ReadFileBytes(dir / "log"), "OUT 2 003300\nREJECT 2 code 003300\n");
+    EXPECT_EQ(PacketLog::RejectLine(3, "fill", out), "REJECT 3 fill 003300");
+}
+
 TEST(PacketLogTest, OpeningStartsAFreshLog) {
     test::TempDir dir;
     test::WriteFileBytes(dir / "log", "old\n");

@@ -27,7 +27,7 @@ TEST(StateJsonTest, AFactoryMouseGivesTheWholeObjectInItsFieldOrder) {
               "\"light\":{\"mode\":3,\"brightness\":10,\"speed\":5,\"colors\":[255,0,0,0,0,0,0]},"
               "\"firmware\":{\"started\":false,\"finished\":false,\"blocks\":0,\"bytes\":0,\"sha256\":\"\","
               "\"crc_errors\":0},"
-              "\"commands\":{}}");
+              "\"commands\":{},\"rejected\":0}");
 }
 
 TEST(StateJsonTest, ItParsesAndKeepsTheTopLevelOrder) {
@@ -38,7 +38,8 @@ TEST(StateJsonTest, ItParsesAndKeepsTheTopLevelOrder) {
     ASSERT_TRUE(JsonReader(json).Valid(&keys)) << json;
     const std::vector<std::string> expected = {"model_id", "mode",           "link",  "dpi",       "colors",
                                                "report_rate", "liftoff",     "sensor_options", "power",
-                                               "key_table",   "macros",      "light", "firmware", "commands"};
+                                               "key_table",   "macros",      "light", "firmware", "commands",
+                                               "rejected"};
     EXPECT_EQ(keys, expected);
 }
 

@@ -73,6 +73,19 @@ TEST(RecordDesc, MouseButtonsShowTheirShortNames) {
     EXPECT_EQ(RecordDesc(5, 16), "\xE2\x86\x91  Forward");
 }
 
+TEST(MouseButtonKeys, EachButtonHasItsMaskVirtualKeyAndName) {
+    const MouseButtonKey* back = ButtonOfVirtualKey(5);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->mask, 8);
+    EXPECT_EQ(back->name, "Backward");
+    ASSERT_NE(ButtonOfMask(16), nullptr);
+    EXPECT_EQ(ButtonOfMask(16)->vk, 6);
+    EXPECT_EQ(ButtonOfVirtualKey(2), ButtonOfMask(2));
+    EXPECT_EQ(ButtonOfVirtualKey(3), nullptr) << "3 is the cancel key, no button";
+    EXPECT_EQ(ButtonOfVirtualKey('A'), nullptr);
+    EXPECT_EQ(ButtonOfMask(3), nullptr) << "two buttons at once are no button";
+}
+
 TEST(RecordDesc, WhatHasNoNameGivesNoText) {
     EXPECT_EQ(RecordDesc(2, 12), "");   // a key without a name
     EXPECT_EQ(RecordDesc(4, 3), "");    // two buttons at once

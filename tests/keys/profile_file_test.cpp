@@ -402,16 +402,30 @@ TEST_F(ProfileFileTest, DpiStagesOutOfOrderAreReadOnlyForward) {
     EXPECT_EQ(Setting(1, "dpi_group2_value"), "300");
 }
 
-TEST_F(ProfileFileTest, MissingDpiAttributesAreStoredAsEmptyText) {
+// An empty stage count would leave the mouse on one stage at the next write.
+TEST_F(ProfileFileTest, MissingDpiAttributesKeepTheProfilesOwnValues) {
+    ASSERT_TRUE(store_.SetSetting(1, "dpi_count", "4"));
     const std::filesystem::path path =
         WriteProfileFile("<profile><profileinfo><Mouse_DPI dpi_index=\"3\"/></profileinfo></profile>");
 
     ASSERT_TRUE(ImportProfile(store_, 1, kLighting, path));
 
-    EXPECT_EQ(Setting(1, "dpi_flag"), "");
+    EXPECT_EQ(Setting(1, "dpi_flag"), "6");
     EXPECT_EQ(Setting(1, "dpi_index"), "3");
-    EXPECT_EQ(Setting(1, "dpi_count"), "");
+    EXPECT_EQ(Setting(1, "dpi_count"), "4");
     EXPECT_EQ(Setting(1, "dpi_group0_value"), "800");
+}
+
+TEST_F(ProfileFileTest, DpiAttributesThatAreNoNumbersKeepTheProfilesOwnValues) {
+    const std::filesystem::path path = WriteProfileFile(
+        "<profile><profileinfo><Mouse_DPI dpi_flag=\"\" dpi_index=\"two\" dpi_count=\" 5 \"/>"
+        "</profileinfo></profile>");
+
+    ASSERT_TRUE(ImportProfile(store_, 1, kLighting, path));
+
+    EXPECT_EQ(Setting(1, "dpi_flag"), "6");
+    EXPECT_EQ(Setting(1, "dpi_index"), "1");
+    EXPECT_EQ(Setting(1, "dpi_count"), " 5 ") << "a number with blanks around it is still the file's";
 }
 
 TEST_F(ProfileFileTest, ASectionBeforeOneAlreadyFoundIsNotRead) {

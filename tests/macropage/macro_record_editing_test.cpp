@@ -103,6 +103,28 @@ TEST_F(RecordEditing, TheKeyItemInsertsTheKeyTheDialogCaptured) {
     EXPECT_EQ(records[3].type, 1);
 }
 
+TEST_F(RecordEditing, AMouseButtonTheKeyDialogCapturedIsInsertedAsAClick) {
+    WhenShown answer(QString::fromLatin1(RecordEditDlg::kTitle), [](DUI::MDialog& dialog) {
+        auto* field = dialog.Get<DUI::MEdit>(RecordEditDlg::kField);
+        ASSERT_NE(field, nullptr);
+        QTest::mouseClick(field->Field(), Qt::BackButton);
+        DUI::MControl* ok = dialog.GetControl(RecordEditDlg::kOkButton);
+        ASSERT_NE(ok, nullptr);
+        dialog.Notify(*ok, DUI::notify::kClick, 0, 0);
+    });
+    Page().RunInsertMenu(insert_menu::kKey);
+    EXPECT_TRUE(answer.Ran());
+    const auto records = Records(macro);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].type, 4) << "a button row, which the mouse plays as a click";
+    EXPECT_EQ(records[0].value, 8);
+    EXPECT_EQ(records[0].desc, kDown + "Backward");
+    EXPECT_EQ(records[2].type, 5);
+    EXPECT_EQ(records[2].value, 8);
+    EXPECT_EQ(records[2].desc, kUp + "Backward");
+    EXPECT_EQ(records[0].delay_time, records[2].delay_time) << "its rows share a stamp, as a click's do";
+}
+
 TEST_F(RecordEditing, TheKeyDialogClosedWithoutAKeyInsertsNothing) {
     WhenShown answer(QString::fromLatin1(RecordEditDlg::kTitle), [](DUI::MDialog& dialog) { dialog.close(); });
     Page().RunInsertMenu(insert_menu::kKey);

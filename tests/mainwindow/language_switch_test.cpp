@@ -7,6 +7,7 @@
 
 #include "mainwindow/main_window_fixture.h"
 #include "ui/main/main_ids.h"
+#include "ui/main/window_messages.h"
 
 namespace vantrel::test {
 namespace {
@@ -173,6 +174,18 @@ TEST(MainWindowLanguage, MillisecondsAreWrittenOneWayOnEveryPage) {
     EXPECT_GT(spelled_out + short_form, 2) << "the pages show times";
     EXPECT_TRUE(spelled_out == 0 || short_form == 0)
         << spelled_out << " texts say 毫秒 and " << short_form << " say ms";
+}
+
+TEST(MainWindowLanguage, ReloadingAllTextsShowsTheProfileNameAsItIsStored) {
+    MainWindowFixture f;
+    ASSERT_TRUE(f.Open());
+    ASSERT_TRUE(f.WaitForDevicePages());
+    const int profile = f.window->CurrentProfile();
+    ASSERT_GT(profile, 0);
+    ASSERT_TRUE(f.store.RenameProfile(profile, "Renamed by vantrelctl"));
+    f.window->SendWindowMessage(message::kReloadTexts);
+    EXPECT_EQ(f.window->Panel().ProfileName(), QStringLiteral("Renamed by vantrelctl"))
+        << "the profile name is one of the texts that depend on the current profile";
 }
 
 }  // namespace

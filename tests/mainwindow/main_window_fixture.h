@@ -24,6 +24,7 @@
 #include "app/paths.h"
 #include "emu/emu_server.h"
 #include "emu/presets.h"
+#include "support/rejected_frames.h"
 #include "support/session_fixture.h"
 #include "support/test_support.h"
 #include "ui/dui/manager.h"
@@ -95,6 +96,7 @@ public:
 
     ~MainWindowFixture() {
         window.reset();
+        ExpectNothingRejected(mouse.get());
         mouse.reset();
     }
 

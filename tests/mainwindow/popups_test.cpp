@@ -41,12 +41,31 @@ TEST(MainWindowPopups, ClosingAllPopupsClosesAMessageBoxByItsTitle) {
     EXPECT_EQ(answer, 2) << "a box closed by the window counts as refused";
 }
 
+// A shown window with a title, as the pop-ups and the other windows are.
+std::unique_ptr<DUI::MWindow> ShownWindow(const char* title) {
+    auto window = std::make_unique<DUI::MWindow>();
+    window->Create(nullptr, QString::fromLatin1(title), DUI::kStylePopup | DUI::kStyleVisible, 0,
+                   QRect(10, 10, 120, 80));
+    window->show();
+    return window;
+}
+
 TEST(MainWindowPopups, ClosingAllPopupsLeavesOtherWindowsAlone) {
     MainWindowFixture f(NoMouse());
     ASSERT_TRUE(f.Open());
+    const auto waiting = ShownWindow("WaitDlg");
+    const auto combo = ShownWindow("ComboWnd");
+    const auto update = ShownWindow("UpdateTipDlg");
+    const auto about = ShownWindow("About Window");
+    ASSERT_TRUE(waiting->isVisible() && combo->isVisible() && update->isVisible() && about->isVisible());
+
     f.window->CloseAllPopups();
+    ASSERT_TRUE(WaitUntil([&] { return !waiting->isVisible(); }, std::chrono::seconds(5))) << "the wait window closes";
     QCoreApplication::processEvents();
-    EXPECT_TRUE(f.window->isVisible()) << "the main window is no pop-up";
+    EXPECT_FALSE(combo->isVisible()) << "a drop-down list is hidden";
+    EXPECT_TRUE(update->isVisible()) << "the firmware update's progress is no pop-up";
+    EXPECT_TRUE(about->isVisible()) << "neither is the about box";
+    EXPECT_TRUE(f.window->isVisible()) << "nor the main window";
 }
 
 TEST(MainWindowPopups, TheDpiTipExistsHiddenFromTheStart) {

@@ -108,6 +108,18 @@ TEST(MainWindowStartUp, AMouseThatMayNotBeOpenedIsNamedOnTheNoMousePage) {
     EXPECT_EQ(f.window->Home().Screen(), view::Screen::NoDevice);
 }
 
+TEST(MainWindowStartUp, AMouseThatDoesNotAnswerIsNamedOnTheNoMousePage) {
+    MainWindowFixture f;
+    ASSERT_TRUE(f.mouse_started);
+    ASSERT_TRUE(f.mouse->SetFault(emu::Fault{emu::FaultKind::kSilent, 0}));
+    ASSERT_TRUE(f.Open());
+    const QString title = QString::fromStdString(f.language.Text(985));
+    ASSERT_TRUE(WaitUntil([&] { return f.window->Home().StateTitle() == title; }))
+        << f.window->Home().StateTitle().toStdString();
+    EXPECT_EQ(f.window->Home().StateText(), QString::fromStdString(f.language.Text(986)));
+    EXPECT_EQ(f.window->Home().Screen(), view::Screen::NoDevice);
+}
+
 TEST(MainWindowStartUp, TheNoMousePageGivesTheConnectHintWhenNothingIsAttached) {
     MouseSetup mouse;
     mouse.attached = false;

@@ -23,6 +23,7 @@
 #include "emu/emu_server.h"
 #include "emu/presets.h"
 #include "store/datastore.h"
+#include "support/rejected_frames.h"
 #include "support/test_support.h"
 #include "ui/dui/controls.h"
 #include "ui/dui/mdialog.h"
@@ -178,6 +179,7 @@ inline PageTestHost::~PageTestHost() {
     // The worker raises events on this window; it stops before the window goes.
     session_->Stop();
     session_.reset();
+    ExpectNothingRejected(mouse_.get());
     mouse_.reset();
 }
 

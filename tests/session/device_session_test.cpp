@@ -4,6 +4,7 @@
 
 #include "devices/hotplug_watcher.h"
 #include "protocol/sensor_table.h"
+#include "support/rejected_frames.h"
 #include "support/session_fixture.h"
 
 namespace vantrel {
@@ -14,7 +15,19 @@ using test::CommandCount;
 using test::JsonNumber;
 using test::JsonNumbers;
 using test::JsonString;
-using test::SessionFixture;
+
+// The shared fixture (which the benchmarks use too), checking at its end
+// that the mouse refused nothing the session sent.
+class SessionFixture : public test::SessionFixture {
+public:
+    using test::SessionFixture::SessionFixture;
+    ~SessionFixture() {
+        session.reset();
+        test::ExpectNothingRejected(mouse.get());
+    }
+    SessionFixture(const SessionFixture&) = delete;
+    SessionFixture& operator=(const SessionFixture&) = delete;
+};
 
 TEST(DeviceSession, StartUpIdentifiesTheMouseAndReadsItsSettingsBack) {
     SessionFixture f;
@@ -214,6 +227,55 @@ TEST(DeviceSession, AFailingMouseKeepsTheStoredValueAndRunsTheLinkCheck) {
     EXPECT_EQ(JsonNumber(f.State(), "report_rate"), 8) << "the next full write sends it again";
 }
 
+TEST(DeviceSession, ALightingModeWithoutARecordSendsNothingAndIsNoFailure) {
+    SessionFixture f;
+    ASSERT_TRUE(f.StartAndSettle());
+    const long before = CommandCount(f.State(), 0x05);
+    f.view.Clear();
+    f.session->SetLightMode(6);  // the profile has records for modes 0 to 5 only
+    ASSERT_TRUE(f.RunAndSettle(task::kLighting));
+    EXPECT_EQ(CommandCount(f.State(), 0x05), before) << "there is nothing to send";
+    EXPECT_TRUE(f.view.All<view::CommandFailed>().empty()) << "sending nothing is not a failed write";
+}
+
+TEST(DeviceSession, AReceiverWhoseMouseIsAwayAtStartUpIsNotTakenAsConnected) {
+    SessionFixture f(101, emu::LinkMode::kReceiver);
+    ASSERT_TRUE(f.mouse->SetLink(false));
+    ASSERT_TRUE(f.StartAndSettle());
+    EXPECT_TRUE(f.session->Facts().device_present);
+    EXPECT_FALSE(f.session->Facts().device_connected);
+    ASSERT_FALSE(f.view.All<view::ShowScreen>().empty());
+    EXPECT_EQ(f.view.All<view::ShowScreen>().back().screen, view::Screen::ReceiverWithoutMouse);
+
+    const long before = CommandCount(f.State(), 0x02);
+    ASSERT_TRUE(f.RunAndSettle(task::kReportRate));
+    EXPECT_EQ(CommandCount(f.State(), 0x02), before) << "no command goes to a receiver without its mouse";
+
+    f.view.Clear();
+    ASSERT_TRUE(f.mouse->SetLink(true));
+    ASSERT_TRUE(f.view.WaitFor<view::ShowScreen>([](const auto& e) { return e.screen == view::Screen::DevicePages; }));
+    ASSERT_TRUE(f.session->WaitIdle(5s));
+    EXPECT_TRUE(f.session->Facts().device_connected) << "the mouse's return is taken as before";
+}
+
+TEST(DeviceSession, AMouseThatDoesNotAnswerIsToldApartFromNoMouse) {
+    SessionFixture f;
+    ASSERT_TRUE(f.mouse->SetFault(emu::Fault{emu::FaultKind::kSilent, 0}));
+    ASSERT_TRUE(f.StartAndSettle());
+    ASSERT_FALSE(f.view.All<view::ShowScreen>().empty());
+    EXPECT_EQ(f.view.All<view::ShowScreen>().back().screen, view::Screen::NoDevice);
+    EXPECT_EQ(f.view.All<view::MouseNotAnswering>().size(), 1u);
+    EXPECT_TRUE(f.session->Devices().HasUnansweredEntry());
+}
+
+TEST(DeviceSession, NoMouseAtAllIsNotTakenForOneThatDoesNotAnswer) {
+    SessionFixture f;
+    f.mouse->Stop();
+    ASSERT_TRUE(f.StartAndSettle());
+    EXPECT_TRUE(f.view.All<view::MouseNotAnswering>().empty());
+    EXPECT_FALSE(f.session->Devices().HasUnansweredEntry());
+}
+
 TEST(DeviceSession, RestoreDefaultsClearsAssignmentsAndAsksTheMouseToo) {
     SessionFixture f;
     ASSERT_TRUE(f.StartAndSettle());
@@ -230,14 +292,21 @@ TEST(DeviceSession, RestoreDefaultsClearsAssignmentsAndAsksTheMouseToo) {
     EXPECT_EQ(CommandCount(f.State(), 0x0F), 1);
 }
 
+// The emulator's "commands" object: every code the mouse was sent, with its count.
+std::string CommandsSent(const std::string& state) {
+    const std::size_t at = state.find("\"commands\":{");
+    return at == std::string::npos ? std::string("<none>") : state.substr(at, state.find('}', at) - at + 1);
+}
+
 TEST(DeviceSession, CodesWithoutARoutineAreTakenOffTheQueue) {
     SessionFixture f;
     ASSERT_TRUE(f.StartAndSettle());
-    const std::string before = f.State();
+    const std::string before = CommandsSent(f.State());
+    ASSERT_NE(before, "<none>");
     for (int code : {0, 7, 15, 16, 19, 21, 25, 28, 1000}) f.session->AddTask(code);
     ASSERT_TRUE(f.session->WaitIdle(5s));
     EXPECT_EQ(f.session->QueuedTasks(), 0u);
-    EXPECT_EQ(CommandCount(f.State(), 0x10), CommandCount(before, 0x10));
+    EXPECT_EQ(CommandsSent(f.State()), before) << "no command of any code reached the mouse";
 }
 
 TEST(DeviceSession, WithoutAMouseTheNoDeviceScreenShows) {

@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "packaging/child_process.h"
+#include "shell/private_x_server.h"
+#include "support/test_support.h"
 #include "ui/dui/mwindow.h"
 
 namespace vantrel {
@@ -32,6 +39,8 @@ protected:
 };
 
 constexpr int kCallback = 1690;
+// Tells the child under X what it should find.
+constexpr const char* kExpectedTray = "VANTREL_TEST_EXPECTED_TRAY";
 constexpr int kIconId = 109;
 
 QIcon SomeIcon() {
@@ -131,9 +140,42 @@ TEST(TrayIconWithoutTray, IsNeverShown) {
     EXPECT_EQ(tray.Remove(), 1);
 }
 
+// Runs this program's TrayIconUnderX case in a child under `display` on the
+// X11 platform, expecting the tray to be there or not.
+test::ProcessResult RunUnderX(const std::string& display, bool expected) {
+    test::TempDir output;
+    test::ProcessOptions options;
+    options.output_dir = output.path();
+    options.environment = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
+                           // no session bus: the platform's answer is the X tray's
+                           "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent",
+                           std::string(kExpectedTray) + "=" + (expected ? "1" : "0"),
+                           // under the sanitizers: what the X libraries keep until exit is theirs
+                           "ASAN_OPTIONS=detect_leaks=0"};
+    return test::RunProgram(std::filesystem::read_symlink("/proc/self/exe"),
+                            {"--gtest_filter=TrayIconUnderX.ReportsWhatThePlatformSays"}, options);
+}
+
+// Without arguments the tray is what the platform finds: none on the
+// offscreen platform, and under X one exactly while a tray manager owns the
+// tray selection.
 TEST(TrayIconDefault, AsksThePlatformWhetherATrayExists) {
-    TrayIcon tray;
-    EXPECT_EQ(tray.Available(), QSystemTrayIcon::isSystemTrayAvailable());
+    EXPECT_FALSE(TrayIcon().Available()) << "the offscreen platform has no tray";
+    test::PrivateXServer x;
+    if (x.DisplayName().empty()) GTEST_SKIP() << "Xvfb could not be started";
+    const test::ProcessResult without = RunUnderX(x.DisplayName(), false);
+    EXPECT_EQ(without.status, 0) << "an X server without a tray manager has no tray\n" << without.out;
+    test::StandInTrayManager manager(x.DisplayName());
+    ASSERT_TRUE(manager.OwnsTheTray());
+    const test::ProcessResult with = RunUnderX(x.DisplayName(), true);
+    EXPECT_EQ(with.status, 0) << "with a tray manager the tray is there\n" << with.out;
+}
+
+// The child's half of the case above; it has nothing to check on its own.
+TEST(TrayIconUnderX, ReportsWhatThePlatformSays) {
+    const char* expected = std::getenv(kExpectedTray);
+    if (expected == nullptr) GTEST_SKIP() << "runs only as the child of TrayIconDefault";
+    EXPECT_EQ(TrayIcon().Available(), std::string(expected) == "1");
 }
 
 TEST_F(TrayIconTest, TheIconsOwnMenuHasOneExitItemThatEndsThroughTheCallback) {

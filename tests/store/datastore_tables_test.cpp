@@ -1,6 +1,7 @@
 // The button-assignment, macro and lighting rows of the settings store.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ namespace {
 
 using test::CommitCounter;
 using test::QueryRows;
+using test::ReaderHoldingTheFile;
 using test::QueryValue;
 using test::Rows;
 
@@ -257,6 +259,90 @@ TEST_F(DataStoreTablesTest, AFailedRecordDoesNotStopTheOthers) {
               (Rows{{"a"}, {"c"}}));
 }
 
+bool InAutocommit(DataStore& store) { return sqlite3_get_autocommit(store.GetHandle()) != 0; }
+
+TEST_F(DataStoreTablesTest, RecordsThatCannotBeCommittedAreTakenBackAndLeaveNoTransactionOpen) {
+    const int id = store_.AddMacro("macro");
+    store_.SetBusyTimeout(20);
+    ReaderHoldingTheFile reader(DatabaseFile(), "t_macrorecord");
+    ASSERT_TRUE(reader.Holding());
+    EXPECT_FALSE(store_.AddMacroRecords({Record(id, 0, "a"), Record(id, 1, "b")}));
+    EXPECT_TRUE(InAutocommit(store_)) << "later saves would stay uncommitted behind an open transaction";
+    reader.Release();
+
+    EXPECT_EQ(CountRows(store_, "t_macrorecord"), 0);
+    EXPECT_TRUE(store_.RenameMacro(id, "renamed"));
+    SQLiteDB other;
+    ASSERT_TRUE(other.Open(DatabaseFile().c_str(), "", SQLITE_OPEN_READWRITE));
+    EXPECT_EQ(QueryValue(other, "SELECT name FROM t_macro_data"), "renamed") << "the next save reaches the file";
+}
+
+TEST_F(DataStoreTablesTest, ReplaceMacroRecordsSwapsTheWholeListInOneCommit) {
+    const int id = store_.AddMacro("macro");
+    const int other = store_.AddMacro("other");
+    ASSERT_TRUE(store_.AddMacroRecords({Record(id, 0, "old"), Record(other, 0, "kept")}));
+    CommitCounter counter(store_);
+    EXPECT_TRUE(store_.ReplaceMacroRecords(id, {Record(id, 0, "x"), Record(id, 1, "y")}));
+    EXPECT_EQ(counter.commits(), 1);
+    EXPECT_EQ(QueryRows(store_, "SELECT desc FROM t_macrorecord ORDER BY macro_id, record_index"),
+              (Rows{{"x"}, {"y"}, {"kept"}}));
+}
+
+// Turns every commit that would keep a newly inserted macro record into a
+// rollback, as a failed END of the insertion would: a commit of the
+// deletion alone still goes through.
+class RecordInsertsCannotBeCommitted {
+public:
+    explicit RecordInsertsCannotBeCommitted(DataStore& store) : store_(store) {
+        sqlite3_update_hook(store_.GetHandle(), &RecordInsertsCannotBeCommitted::Changed, this);
+        sqlite3_commit_hook(store_.GetHandle(), &RecordInsertsCannotBeCommitted::Committing, this);
+    }
+    ~RecordInsertsCannotBeCommitted() {
+        sqlite3_update_hook(store_.GetHandle(), nullptr, nullptr);
+        sqlite3_commit_hook(store_.GetHandle(), nullptr, nullptr);
+    }
+    RecordInsertsCannotBeCommitted(const RecordInsertsCannotBeCommitted&) = delete;
+    RecordInsertsCannotBeCommitted& operator=(const RecordInsertsCannotBeCommitted&) = delete;
+
+private:
+    static void Changed(void* self, int operation, const char*, const char* table, sqlite3_int64) {
+        if (operation == SQLITE_INSERT && std::string(table) == "t_macrorecord") {
+            static_cast<RecordInsertsCannotBeCommitted*>(self)->inserted_ = true;
+        }
+    }
+    static int Committing(void* self) { return std::exchange(static_cast<RecordInsertsCannotBeCommitted*>(self)->inserted_, false) ? 1 : 0; }
+
+    DataStore& store_;
+    bool inserted_ = false;
+};
+
+TEST_F(DataStoreTablesTest, AReplacementWhoseNewRecordsCannotBeCommittedLeavesTheMacroAsItWas) {
+    const int id = store_.AddMacro("macro");
+    ASSERT_TRUE(store_.AddMacroRecords({Record(id, 0, "old 0"), Record(id, 1, "old 1")}));
+    {
+        RecordInsertsCannotBeCommitted refuse(store_);
+        EXPECT_FALSE(store_.ReplaceMacroRecords(id, {Record(id, 0, "new")}));
+    }
+    EXPECT_TRUE(InAutocommit(store_));
+    EXPECT_EQ(QueryRows(store_, "SELECT desc FROM t_macrorecord ORDER BY record_index"),
+              (Rows{{"old 0"}, {"old 1"}}))
+        << "the deletion must not be kept without the records that replace it";
+}
+
+TEST_F(DataStoreTablesTest, AReplacementBlockedByAnotherReaderLeavesTheMacroAsItWas) {
+    const int id = store_.AddMacro("macro");
+    ASSERT_TRUE(store_.AddMacroRecords({Record(id, 0, "old 0"), Record(id, 1, "old 1")}));
+    store_.SetBusyTimeout(20);
+    {
+        ReaderHoldingTheFile reader(DatabaseFile(), "t_macrorecord");
+        ASSERT_TRUE(reader.Holding());
+        EXPECT_FALSE(store_.ReplaceMacroRecords(id, {Record(id, 0, "new")}));
+        EXPECT_TRUE(InAutocommit(store_));
+    }
+    EXPECT_EQ(QueryRows(store_, "SELECT desc FROM t_macrorecord ORDER BY record_index"),
+              (Rows{{"old 0"}, {"old 1"}}));
+}
+
 TEST_F(DataStoreTablesTest, DeleteMacroRemovesTheMacroAndOnlyItsRecords) {
     const int doomed = store_.AddMacro("doomed");
     const int kept = store_.AddMacro("kept");
@@ -438,7 +524,8 @@ TEST(DataStoreTablesWithoutDatabase, ReadsGiveNothingAndWritesFail) {
     EXPECT_FALSE(store.GetMacro(1, macro));
     EXPECT_FALSE(store.DeleteMacro(1));
     EXPECT_EQ(store.AddMacroRecord(1, 1, 0, "x", 0, 0), 0);
-    store.AddMacroRecords({Record(1, 0, "x")});
+    EXPECT_FALSE(store.AddMacroRecords({Record(1, 0, "x")}));
+    EXPECT_FALSE(store.ReplaceMacroRecords(1, {Record(1, 0, "x")}));
     EXPECT_FALSE(store.DeleteMacroRecords(1));
     std::vector<MacroRecord> records(1);
     EXPECT_EQ(store.ListMacroRecords(1, records), 0);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "store/store_fixture.h"
 #include "support/test_support.h"
 
 namespace vantrel {
@@ -519,6 +520,29 @@ TEST_F(OpenDatabase, AFailedBeginStillCountsAsActive) {
     EXPECT_FALSE(transaction.Begin());
     EXPECT_TRUE(transaction.Commit());
     EXPECT_FALSE(transaction.Commit()) << "END outside a transaction is an error";
+}
+
+// END fails at once while another connection reads the file: no busy
+// time-out is set on the writer.
+TEST(SQLiteAutoTransactionOnAFile, ACommitThatFailsInTheDestructorIsRolledBack) {
+    test::TempDir dir;
+    const std::filesystem::path file = dir / "busy.db";
+    SQLiteDB db;
+    ASSERT_TRUE(db.Open(file.c_str(), "", kFileFlags));
+    ASSERT_EQ(db.Exec("CREATE TABLE t(name TEXT); INSERT INTO t VALUES ('old');"), SQLITE_OK);
+    const StatementLog log(db);
+    {
+        test::ReaderHoldingTheFile reader(file, "t");
+        ASSERT_TRUE(reader.Holding());
+        {
+            SQLiteAutoTransaction transaction(&db);
+            ASSERT_EQ(db.Exec("INSERT INTO t VALUES ('new')"), SQLITE_OK);
+        }
+        EXPECT_TRUE(InAutocommit(db)) << "a failed END must not leave the transaction open";
+        EXPECT_EQ(log.texts(), (std::vector<std::string>{"BEGIN", "INSERT INTO t VALUES ('new')", "END", "ROLLBACK"}));
+    }
+    EXPECT_EQ(SingleText(db, "SELECT group_concat(name) FROM t"), "old");
+    EXPECT_TRUE(FileIsUnlocked(file)) << "the writer keeps no lock once the reader is gone";
 }
 
 // ---- moves ----

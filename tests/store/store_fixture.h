@@ -58,6 +58,27 @@ private:
     int commits_ = 0;
 };
 
+// Another connection in a read transaction on a database file, as another
+// process reading it: a writer cannot commit past it while it holds on.
+class ReaderHoldingTheFile {
+public:
+    ReaderHoldingTheFile(const std::filesystem::path& file, const std::string& table) {
+        holding_ = reader_.Open(file.c_str(), "", SQLITE_OPEN_READWRITE) && reader_.Exec("BEGIN") == SQLITE_OK &&
+                   reader_.Exec(("SELECT count(*) FROM " + table).c_str()) == SQLITE_OK;
+    }
+    ~ReaderHoldingTheFile() { Release(); }
+    ReaderHoldingTheFile(const ReaderHoldingTheFile&) = delete;
+    ReaderHoldingTheFile& operator=(const ReaderHoldingTheFile&) = delete;
+
+    bool Holding() const { return holding_; }
+    // Ends the read transaction with the connection.
+    void Release() { reader_.Close(); }
+
+private:
+    SQLiteDB reader_;
+    bool holding_ = false;
+};
+
 // A data folder with its "db" folder, as start-up prepares it, and a store
 // of the test's own.
 class StoreTest : public ::testing::Test {

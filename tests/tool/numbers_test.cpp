@@ -23,6 +23,19 @@ TEST(ParseDecimal, SaturatesBeyondTheIntRange) {
     EXPECT_EQ(ParseDecimal("-2147483648"), INT_MIN);
 }
 
+TEST(IsDecimal, TakesASignedNumberWithBlanksAroundAndNothingElse) {
+    EXPECT_TRUE(IsDecimal("42"));
+    EXPECT_TRUE(IsDecimal(" -17 "));
+    EXPECT_TRUE(IsDecimal("+8"));
+    EXPECT_TRUE(IsDecimal("99999999999999999999")) << "too large still is a number; ParseDecimal saturates it";
+    EXPECT_FALSE(IsDecimal(""));
+    EXPECT_FALSE(IsDecimal("  "));
+    EXPECT_FALSE(IsDecimal("-"));
+    EXPECT_FALSE(IsDecimal("3abc"));
+    EXPECT_FALSE(IsDecimal("1 2"));
+    EXPECT_FALSE(IsDecimal("0x10"));
+}
+
 TEST(ParseHex, AcceptsEitherCaseWithOrWithoutPrefix) {
     EXPECT_EQ(ParseHex("248A"), 0x248Au);
     EXPECT_EQ(ParseHex("248a"), 0x248Au);

@@ -366,7 +366,7 @@ SQLiteAutoTransaction::SQLiteAutoTransaction(SQLiteDB* connection) : db_(connect
 
 SQLiteAutoTransaction::~SQLiteAutoTransaction() {
     if (active_) {
-        Commit();
+        CommitOrRollBack();
     }
 }
 
@@ -376,7 +376,7 @@ SQLiteAutoTransaction::SQLiteAutoTransaction(SQLiteAutoTransaction&& other) noex
 SQLiteAutoTransaction& SQLiteAutoTransaction::operator=(SQLiteAutoTransaction&& other) noexcept {
     if (this != &other) {
         if (active_) {
-            Commit();
+            CommitOrRollBack();
         }
         db_ = std::exchange(other.db_, nullptr);
         active_ = std::exchange(other.active_, false);
@@ -407,5 +407,16 @@ bool SQLiteAutoTransaction::Finish(const char* sql) {
 }
 
 bool SQLiteAutoTransaction::IsActive() const { return active_; }
+
+// A failed END (another connection still reads the file) leaves SQLite's
+// transaction open: every later write would join it uncommitted and the
+// file would stay locked for others. Rolling back closes it.
+bool SQLiteAutoTransaction::CommitOrRollBack() {
+    if (Commit()) {
+        return true;
+    }
+    Rollback();
+    return false;
+}
 
 }  // namespace vantrel

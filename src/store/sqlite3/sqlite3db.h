@@ -171,16 +171,17 @@ private:
 };
 
 // A transaction that lasts for the scope: begun on construction and, unless
-// rolled back explicitly, committed ("END") on destruction. SQLite does not
-// nest transactions, so only one may be active per connection.
+// rolled back explicitly, committed ("END") on destruction; a commit that
+// fails there is rolled back, so no transaction outlives its object. SQLite
+// does not nest transactions, so only one may be active per connection.
 class SQLiteAutoTransaction {
 public:
     explicit SQLiteAutoTransaction(SQLiteDB* connection);
     virtual ~SQLiteAutoTransaction();
     SQLiteAutoTransaction(const SQLiteAutoTransaction&) = delete;
     SQLiteAutoTransaction& operator=(const SQLiteAutoTransaction&) = delete;
-    // Moving hands the open transaction over; assignment first commits the
-    // transaction that the target still has active.
+    // Moving hands the open transaction over; assignment first ends the
+    // transaction that the target still has active, as the destructor does.
     SQLiteAutoTransaction(SQLiteAutoTransaction&& other) noexcept;
     SQLiteAutoTransaction& operator=(SQLiteAutoTransaction&& other) noexcept;
 
@@ -192,6 +193,9 @@ public:
     // the active flag and are true when SQLite returned 0.
     bool Commit();
     bool Rollback();
+    // Commit(); when that fails, Rollback(), so that SQLite keeps no
+    // transaction open. True when committed.
+    bool CommitOrRollBack();
     bool IsActive() const;
 
 private:

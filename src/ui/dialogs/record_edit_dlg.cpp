@@ -1,7 +1,9 @@
 #include "ui/dialogs/record_edit_dlg.h"
 
 #include <QLineEdit>
+#include <QMouseEvent>
 
+#include "keys/macro_encoding.h"
 #include "ui/dialogs/raw_keyboard.h"
 #include "ui/dui/hosted_style.h"
 #include "ui/dui/manager.h"
@@ -22,6 +24,22 @@ constexpr int kCaptionText = 397;  // "Insert key"
 constexpr int kPromptText = 1046;  // what to do
 constexpr int kOkText = 23;
 constexpr int kCancelText = 25;
+
+// The mask the macro records give a Qt mouse button; 0 for other buttons.
+int ButtonMaskOf(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton: return 1;
+        case Qt::RightButton: return 2;
+        case Qt::MiddleButton: return 4;
+        case Qt::BackButton: return 8;
+        case Qt::ForwardButton: return 16;
+        default: return 0;
+    }
+}
+
+bool IsButtonPress(const QEvent& event) {
+    return event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick;
+}
 
 }  // namespace
 
@@ -56,7 +74,12 @@ void RecordEditDlg::InitUI() {
         field->SetReadOnly(true);
         field->SetFontSize(15);
         field->SetAlignment(Qt::AlignCenter);
+        // A button pressed inside the field is captured; the field's own
+        // reaction to it (focus, a context menu) is not wanted.
+        field->installEventFilter(this);
         if (QLineEdit* line = field->Field()) {
+            line->installEventFilter(this);
+            line->setContextMenuPolicy(Qt::NoContextMenu);
             line->setAlignment(Qt::AlignCenter);
             // The captured key is the dialog's answer: shown in full colour
             // with the accent around it, not greyed like other read-only fields.
@@ -83,8 +106,21 @@ void RecordEditDlg::UISize(const QRect& client) {
 
 void RecordEditDlg::OnKey(const RawKeyboardEvent& event) {
     if (event.kind != RawKeyboardEvent::kKeyboard || event.vk == 0 || event.name.empty()) return;
-    vk_ = event.vk;
-    name_ = event.name;
+    Capture(event.vk, event.name);
+}
+
+// Only the field and its line edit are watched, so every press seen here
+// happened with the cursor inside the field.
+bool RecordEditDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (!IsButtonPress(*event)) return PopupDialog::eventFilter(watched, event);
+    const MouseButtonKey* button = ButtonOfMask(ButtonMaskOf(static_cast<QMouseEvent*>(event)->button()));
+    if (button) Capture(button->vk, std::string(button->name));
+    return true;
+}
+
+void RecordEditDlg::Capture(int vk, const std::string& name) {
+    vk_ = vk;
+    name_ = name;
     if (auto* field = Get<DUI::MEdit>(kField)) field->SetText(QString::fromStdString(name_));
 }
 

@@ -16,9 +16,10 @@ struct RawKeyboardEvent;
 // key, modifiers included, down or up) becomes the captured key and its
 // name shows in the field, so the last key touched is the one taken. The
 // keyboard is all the listener's while the dialog is open, so OK and
-// Cancel are clicked. A mouse press inside the field only puts the focus
-// there and records nothing: mouse buttons have their own rows in the
-// insert menu, and a key row must hold a key.
+// Cancel are clicked. A mouse button pressed while the cursor is inside the
+// field is captured the same way, as its virtual key (1 left, 2 right, 4
+// middle, 5 and 6 the side buttons) with its short name ("LB", "Backward");
+// presses anywhere else are not.
 class RecordEditDlg : public PopupDialog {
 public:
     static constexpr const char* kTitle = "RecordEditDlg";
@@ -44,9 +45,11 @@ protected:
     void UISize(const QRect& client) override;
     void OnMessage(int control_id, int code, DUI::WParam wparam, DUI::LParam lparam) override;
     void OnClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnKey(const RawKeyboardEvent& event);
+    void Capture(int vk, const std::string& name);
 
     std::unique_ptr<KeyboardListener> listener_;
     int vk_ = 0;

@@ -642,7 +642,16 @@ void DeviceMainDlg::ReloadAllTexts() {
     lighting_.ReloadTexts();
     pointer_.ReloadTexts();
     settings_.ReloadTexts();
+    ShowStoredProfileName();
     update();
+}
+
+// The profile's name is a text that depends on the current profile: shown
+// again as the store has it now (vantrelctl may have renamed it).
+void DeviceMainDlg::ShowStoredProfileName() {
+    std::string name;
+    const int profile = CurrentProfile();
+    if (profile > 0 && store_.GetProfileName(profile, name)) panel_.SetProfileName(QString::fromStdString(name));
 }
 
 void DeviceMainDlg::RestoreDefaults() {

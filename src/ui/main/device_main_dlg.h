@@ -159,6 +159,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void ShowStoredProfileName();
     void CreatePageAreas();
     void StartDeviceWatch();
     void AfterFirstPaint();

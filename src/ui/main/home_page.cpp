@@ -21,6 +21,8 @@ constexpr int kListTop = 96;
 constexpr int kUnderPictureWidth = 500;
 constexpr int kRestoreWidth = 240;
 constexpr int kPermissionText = 903;
+constexpr int kNotAnsweringTitle = 985;
+constexpr int kNotAnsweringText = 986;
 
 // CDeviceState's states.
 constexpr int kCardAbsent = 0;
@@ -237,6 +239,7 @@ void HomePage::ShowScreen(view::Screen screen) {
     screen_ = screen;
     known_ = true;
     access_denied_ = false;  // a refresh that finds it so says it again
+    not_answering_ = false;
     // A mouse that answers brings its card back with it.
     if (screen == view::Screen::DevicePages) group_visible_ = true;
     if (area_) UISize(area_rect_, host_.Window().rect());
@@ -254,6 +257,11 @@ void HomePage::SetAccessDenied(bool denied) {
     UpdateVisibility();
 }
 
+void HomePage::SetNotAnswering(bool not_answering) {
+    not_answering_ = not_answering;
+    UpdateVisibility();
+}
+
 QString HomePage::StateTitle() const { return state_title_ ? state_title_->GetTitle() : QString(); }
 
 QString HomePage::StateText() const { return state_text_ ? state_text_->GetTitle() : QString(); }
@@ -261,16 +269,20 @@ QString HomePage::StateText() const { return state_text_ ? state_text_->GetTitle
 void HomePage::UpdateVisibility() {
     const bool no_device = screen_ == view::Screen::NoDevice;
     const bool no_mouse = screen_ == view::Screen::ReceiverWithoutMouse;
+    const bool silent = no_device && not_answering_;
     if (state_card_) state_card_->SetVisible(no_device || no_mouse);
-    if (state_animation_) state_animation_->SetVisible(no_device);
+    // The animation tells that the page waits for a mouse; a silent one is there.
+    if (state_animation_) state_animation_->SetVisible(no_device && !silent);
     // Until the first refresh has run, the card only shows that it looks.
     if (state_title_) {
-        const int text = no_mouse ? main_text::kReceiverNoMouse : main_text::kNoMouse;
+        const int text = no_mouse ? main_text::kReceiverNoMouse : (silent ? kNotAnsweringTitle : main_text::kNoMouse);
         state_title_->SetTitle(known_ ? host_.Text(text) : QString());
-        state_title_->SetTextColor(no_mouse ? DUI::palette::kWarning : DUI::palette::kText);
+        state_title_->SetTextColor(no_mouse || silent ? DUI::palette::kWarning : DUI::palette::kText);
     }
     if (state_text_) {
-        const int text = no_mouse ? main_text::kWakeMouse : (access_denied_ ? kPermissionText : main_text::kNoMouseHint);
+        int text = access_denied_ ? kPermissionText : main_text::kNoMouseHint;
+        if (no_mouse) text = main_text::kWakeMouse;
+        if (silent) text = kNotAnsweringText;
         state_text_->SetTitle(known_ ? host_.Text(text) : QString());
     }
     if (list_) list_->SetVisible(!no_device && group_visible_);

@@ -53,6 +53,9 @@ public:
     // Until the next screen change: a supported mouse is attached but
     // cannot be opened (the udev rule is missing).
     void SetAccessDenied(bool denied);
+    // Until the next screen change: a supported mouse is attached but did
+    // not answer when it was asked who it is.
+    void SetNotAnswering(bool not_answering);
     QString StateText() const;
 
     // Below the picture: the state card of a receiver without its mouse,
@@ -108,6 +111,7 @@ private:
     view::Screen screen_ = view::Screen::NoDevice;
     bool group_visible_ = true;
     bool access_denied_ = false;
+    bool not_answering_ = false;
     bool visible_ = true;
     bool has_picture_ = false;
     bool known_ = false;  // a first device-list refresh has told what there is

@@ -70,15 +70,11 @@ std::vector<MacroRow> MacroPage::ListRows() const {
     return rows;
 }
 
-// The shown macro's records become the list's rows: all deleted, then the
-// rows inserted in one batch, under one hold of the store.
+// The shown macro's records become the list's rows in one transaction, so
+// a save that fails leaves the stored macro as it was.
 void MacroPage::SaveRecords() {
     if (shown_macro_ <= 0) return;
-    const std::vector<MacroRecord> records = RecordsOf(shown_macro_, ListRows());
-    DataStore& store = host_.Store();
-    const auto lock = store.Lock();
-    store.DeleteMacroRecords(shown_macro_);
-    store.AddMacroRecords(records);
+    host_.Store().ReplaceMacroRecords(shown_macro_, RecordsOf(shown_macro_, ListRows()));
 }
 
 void MacroPage::OnRecordListClick(DUI::WParam row, DUI::LParam how) {
@@ -190,7 +186,10 @@ void MacroPage::RunInsertMenu(int id) {
             std::string name;
             const int vk = AskForKey(name);
             if (vk == 0) return;
-            rows = KeyPressRows(vk, name, insert_stamps_.Next(TickCount()));
+            // A mouse button the dialog captured is played as a click.
+            const MouseButtonKey* button = ButtonOfVirtualKey(vk);
+            rows = button ? ClickRows(button->mask, insert_stamps_.Next(TickCount()))
+                          : KeyPressRows(vk, name, insert_stamps_.Next(TickCount()));
             break;
         }
         case insert_menu::kDelay:

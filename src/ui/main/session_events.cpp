@@ -61,6 +61,8 @@ struct SessionEvents::Handler {
     void operator()(const view::LaunchSetup& e) const { window.LaunchSetup(e.file); }
     // A mouse is there but may not be opened: the no-mouse page says why.
     void operator()(const view::AccessDenied&) const { window.Home().SetAccessDenied(true); }
+    // A mouse is there but does not answer: the no-mouse page says so.
+    void operator()(const view::MouseNotAnswering&) const { window.Home().SetNotAnswering(true); }
 
     // Failed writes have nothing on this window yet.
     template <typename Other>

@@ -328,7 +328,9 @@ void DeviceSession::RefreshDeviceList() {
         facts_.device_present = present;
         facts_.device_connected = first_type != 0 && devices_.GetCurrentDevice() != nullptr;
     }
-    if (present) {
+    if (present && first_type == 0 && devices_.HasUnansweredEntry()) {
+        ShowMouseNotAnswering();
+    } else if (present) {
         const int kind = devices_.GetSelectionKind();
         Emit(view::Title{kind == 1 ? kTitleWireless : kTitleWired});
         Emit(view::ShowScreen{devices_.GetCurrentDevice() ? view::Screen::DevicePages
@@ -337,6 +339,14 @@ void DeviceSession::RefreshDeviceList() {
         Emit(view::ShowScreen{view::Screen::NoDevice});
         if (SupportedMouseAccessDenied(devices_.Backend(), devices_.SupportedModels())) Emit(view::AccessDenied{});
     }
+}
+
+// A supported mouse that never answered its identity query is no receiver
+// waiting for its mouse: there is nothing to set up, and the home page says
+// that the mouse is there but silent.
+void DeviceSession::ShowMouseNotAnswering() {
+    Emit(view::ShowScreen{view::Screen::NoDevice});
+    Emit(view::MouseNotAnswering{});
 }
 
 void DeviceSession::LoadModel(int device_type) {

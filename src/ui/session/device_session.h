@@ -177,6 +177,7 @@ private:
     // Device flow.
     void RegisterModels();
     void RefreshDeviceList();
+    void ShowMouseNotAnswering();
     void LoadModel(int device_type);
     bool ReadDeviceSettings(bool refresh_form);
     void LinkCheck();

@@ -48,6 +48,9 @@ struct CommandFailed {};  // the mouse did not take a write; the store keeps the
 // Follows ShowScreen{NoDevice} when a supported mouse is attached but this
 // user may not open it: the home page says how to fix that (text 903).
 struct AccessDenied {};
+// Follows ShowScreen{NoDevice} when a supported mouse is attached but did
+// not answer the identity query: the home page says so instead of "no mouse".
+struct MouseNotAnswering {};
 
 }  // namespace view
 
@@ -58,7 +61,7 @@ using SessionEvent =
                  view::FirmwareVersion, view::DpiCount, view::DpiStage, view::DpiPopup, view::ClosePopups,
                  view::StopRecording, view::DeviceGroupVisible, view::VersionStatus, view::UpdateOffer,
                  view::DownloadProgress, view::FirmwareProgress, view::CloseWaitDialog, view::Message,
-                 view::LaunchSetup, view::CommandFailed, view::AccessDenied>;
+                 view::LaunchSetup, view::CommandFailed, view::AccessDenied, view::MouseNotAnswering>;
 
 // The one way the session reaches a screen. Show is called on the worker
 // thread (and, for a few events, on the thread that called the session).
