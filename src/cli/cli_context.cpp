@@ -3,7 +3,8 @@
 #include "app/paths.h"
 #include "app/system_language.h"
 #include "catalogue/model_profiles.h"
-#include "devices/access_check.h"
+#include "bus/mouse_bus_client.h"
+#include "commands/mouse_operations.h"
 
 namespace vantrel {
 
@@ -11,10 +12,7 @@ namespace {
 
 constexpr int kDefaultModel = 101;
 constexpr int kProfileWordText = 61;
-constexpr int kPermissionText = 903;
 constexpr int kLockedText = 905;
-constexpr int kNotAnsweringText = 986;
-constexpr int kReceiverWithoutMouseText = 58;
 
 AppConfig ReadConfig(const std::filesystem::path& program_dir) { return ReadAppConfig(ConfigFile(program_dir)); }
 
@@ -46,17 +44,25 @@ CliContext::CliContext(CliOptions options, std::ostream& out, std::ostream& err)
     if (saved_type_ > 0) registry_.WriteDeviceType(saved_type_);
 }
 
-CliContext::~CliContext() { session_.reset(); }
+CliContext::~CliContext() {
+    mouse_.reset();
+    session_.reset();
+}
 
 int CliContext::Fail(int status, const std::string& sentence) {
     err_ << sentence << "\n";
     return status;
 }
 
-bool CliContext::ReportMessages() {
-    const std::vector<std::string> messages = view_.Messages();
-    for (const std::string& line : messages) err_ << line << "\n";
-    return !messages.empty();
+int CliContext::OpenMouse(bool need_mouse) {
+    // While a window runs it holds the mouse: the command is its to run.
+    if (std::unique_ptr<MouseApi> window = ConnectToRunningWindow()) {
+        mouse_ = std::move(window);
+        return kExitOk;
+    }
+    if (const int status = OpenDevice(need_mouse)) return status;
+    mouse_ = std::make_unique<MouseOperations>(*session_, view_);
+    return kExitOk;
 }
 
 int CliContext::OpenDevice(bool need_mouse) {
@@ -64,13 +70,12 @@ int CliContext::OpenDevice(bool need_mouse) {
     if (options_.model > 0) registry_.WriteDeviceType(options_.model);
     session_->RunTask(task::kStartUp);
     const DeviceFacts facts = session_->Facts();
-    if (facts.device_type == 0 || !facts.device_present) return need_mouse ? ReportMissingMouse() : kExitOk;
-    if (options_.model > 0 && facts.device_type != options_.model) {
+    if (facts.device_present && options_.model > 0 && facts.device_type != options_.model) {
         return Fail(kExitFailure, "The model " + std::to_string(options_.model) + " is not attached.");
     }
-    if (facts.profile <= 0) return Fail(kExitFailure, "The settings store could not be opened.");
-    // Only a receiver whose mouse is away is shown without being connected.
-    if (need_mouse && !facts.device_connected) return Fail(kExitFailure, language_.Text(kReceiverWithoutMouseText));
+    if (const std::optional<Failure> failure = MouseMissing(*session_, need_mouse)) {
+        return Fail(kExitFailure, failure->sentence);
+    }
     profile_ = facts.profile;
     profile_name_ = facts.profile_name;
     device_type_ = facts.device_type;
@@ -96,28 +101,6 @@ int CliContext::OpenStore() {
 void CliContext::SetProfile(int profile, const std::string& name) {
     profile_ = profile;
     profile_name_ = name;
-}
-
-int CliContext::ReportMissingMouse() {
-    if (ReportMouseProblem()) return kExitFailure;
-    return Fail(kExitFailure, "No supported mouse is attached.");
-}
-
-bool CliContext::ReportMouseProblem() {
-    int text = 0;
-    if (PermissionDenied()) {
-        text = kPermissionText;
-    } else if (session_->Devices().HasUnansweredEntry()) {
-        text = kNotAnsweringText;
-    }
-    if (text == 0) return false;
-    err_ << language_.Text(text) << "\n";
-    return true;
-}
-
-bool CliContext::PermissionDenied() {
-    DeviceManager& devices = session_->Devices();
-    return SupportedMouseAccessDenied(devices.Backend(), devices.SupportedModels());
 }
 
 }  // namespace vantrel

@@ -10,8 +10,9 @@
 #include "app/language.h"
 #include "app/registry.h"
 #include "catalogue/descriptor.h"
+#include "commands/command_view.h"
+#include "commands/mouse_api.h"
 #include "cli/cli_options.h"
-#include "cli/cli_view.h"
 #include "store/datastore.h"
 #include "ui/session/device_session.h"
 
@@ -30,11 +31,14 @@ public:
     CliContext(const CliContext&) = delete;
     CliContext& operator=(const CliContext&) = delete;
 
-    // For commands that talk to a mouse: takes the device lock, finds the
-    // mice and reads the shown model's settings back. kExitOk, or the exit
-    // status after the reason went to standard error. With `need_mouse`
-    // false a missing mouse is no failure (the device list).
-    int OpenDevice(bool need_mouse = true);
+    // For commands that talk to a mouse: through the running window when
+    // it serves the session bus, else takes the device lock, finds the mice
+    // and reads the shown model's settings back. kExitOk, or the exit status
+    // after the reason went to standard error. With `need_mouse` false a
+    // missing mouse is no failure (the device list).
+    int OpenMouse(bool need_mouse = true);
+    // The way to the mouse after OpenMouse.
+    MouseApi& Mouse() { return *mouse_; }
     // For commands that only touch the store: opens the shown model's
     // database without any device traffic.
     int OpenStore();
@@ -42,19 +46,13 @@ public:
     // Writes `sentence` to standard error and returns `status`.
     int Fail(int status, const std::string& sentence);
     int Usage(const std::string& sentence) { return Fail(kExitUsage, sentence); }
-    // Reports what the session showed as messages; true when there were any.
-    bool ReportMessages();
-    // Says what is wrong when a supported mouse is there but cannot be set
-    // up: it may not be opened (and how to fix that), or it does not
-    // answer. True when it said something.
-    bool ReportMouseProblem();
 
     bool Json() const { return options_.json; }
     std::ostream& Out() { return out_; }
+    std::ostream& Err() { return err_; }
     DeviceSession& Session() { return *session_; }
     DataStore& Store() { return store_; }
     const Language& Texts() const { return language_; }
-    const CliView& View() const { return view_; }
     int Profile() const { return profile_; }
     const std::string& ProfileName() const { return profile_name_; }
     int DeviceType() const { return device_type_; }
@@ -63,8 +61,7 @@ public:
     void SetProfile(int profile, const std::string& name);
 
 private:
-    int ReportMissingMouse();
-    bool PermissionDenied();
+    int OpenDevice(bool need_mouse);
 
     CliOptions options_;
     std::ostream& out_;
@@ -75,7 +72,7 @@ private:
     Language language_;
     std::filesystem::path data_folder_;
     DataStore store_;
-    CliView view_;
+    CommandView view_;
     std::unique_ptr<DeviceSession> session_;
     int saved_type_ = 0;
     DeviceLock lock_;
@@ -83,6 +80,7 @@ private:
     std::string profile_name_;
     int device_type_ = 0;
     Descriptor descriptor_;
+    std::unique_ptr<MouseApi> mouse_;
 };
 
 }  // namespace vantrel

@@ -67,6 +67,10 @@ constexpr CommandEntry kCommands[] = {
      "one (--force: also the same or an older one), or from FILE\n"
      "json: {\"updated\":true,\"progress\":[\"...\",...]}",
      CmdUpdateFirmware},
+    {"watch", "", "", kMouse,
+     "print the running window's signals as they come, until interrupted\n"
+     "json, one object a line: {\"signal\":\"DpiStageChanged\",\"stage\":1,\"dpi\":1600}",
+     CmdWatch},
 
     {"profiles", "", "", kStore,
      "list the profiles, the active one marked\n"

@@ -41,5 +41,6 @@ int CmdLight(CliContext& cli, const CommandArgs& args);
 int CmdRestoreDefaults(CliContext& cli, const CommandArgs& args);
 int CmdUpdateCheck(CliContext& cli, const CommandArgs& args);
 int CmdUpdateFirmware(CliContext& cli, const CommandArgs& args);
+int CmdWatch(CliContext& cli, const CommandArgs& args);
 
 }  // namespace vantrel

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "cli/command_support.h"
+#include "commands/button_rows.h"
 #include "keys/display_text.h"
 #include "keys/macro_encoding.h"
 #include "keys/macro_file.h"
@@ -89,16 +90,11 @@ int CmdKeyList(CliContext& cli, const CommandArgs& args) {
     if (const int status = cli.OpenStore()) return status;
     std::string text;
     std::vector<std::string> items;
-    for (const DescriptorButton& button : cli.ModelDescriptor().buttons) {
-        KeyAssignment row;
-        const bool assigned = cli.Store().GetKeyAssignment(cli.Profile(), 0, button.key_value, row);
-        const std::string function =
-            assigned ? DisplayText(row, cli.Texts()) : cli.Texts().Text(button.func_desc_id);
-        const std::string name = cli.Texts().Text(button.name_id);
-        text += std::to_string(button.key_value) + "\t" + name + "\t" + function + "\n";
-        items.push_back(JsonObject({JsonField("key_code", std::to_string(button.key_value)),
-                                    JsonField("name", JsonQuoted(name)), JsonField("function", JsonQuoted(function)),
-                                    JsonField("assigned", assigned ? "true" : "false")}));
+    for (const ButtonRow& row : ButtonRows(cli.Store(), cli.Profile(), cli.ModelDescriptor(), cli.Texts())) {
+        text += std::to_string(row.key_code) + "\t" + row.name + "\t" + row.function + "\n";
+        items.push_back(JsonObject({JsonField("key_code", std::to_string(row.key_code)),
+                                    JsonField("name", JsonQuoted(row.name)), JsonField("function", JsonQuoted(row.function)),
+                                    JsonField("assigned", row.assigned ? "true" : "false")}));
     }
     return Print(cli, text, JsonObject({JsonField("keys", JsonArray(items))}));
 }

@@ -118,7 +118,9 @@ constexpr char kMarkActiveProfileSql[] = "UPDATE t_profile_data SET status = ? W
 constexpr char kProfileNameSql[] = "SELECT name FROM t_profile_data WHERE profile = ?";
 constexpr char kRenameProfileSql[] = "UPDATE t_profile_data SET name = ? WHERE profile = ?";
 constexpr char kGetSettingSql[] = "SELECT value FROM t_configdata WHERE profile = ? and key = ?";
-constexpr char kSetSettingSql[] = "UPDATE t_configdata SET value = ? WHERE profile = ? and key = ?";
+// A value that is already stored is no change: the row is left alone.
+constexpr char kSetSettingSql[] =
+    "UPDATE t_configdata SET value = ?1 WHERE profile = ?2 and key = ?3 and value IS NOT ?1";
 constexpr char kInsertSettingSql[] = "INSERT INTO t_configdata(profile, key, value) VALUES (?, ?, ?);";
 
 // ---- button assignments, macros, lighting ------------------------------
@@ -542,7 +544,14 @@ bool DataStore::SetSetting(int profile, const std::string& key, const std::strin
     statement.BindText(1, value);
     statement.BindInt(2, profile);
     statement.BindText(3, key);
-    return WriteSucceeded(statement.Step());
+    if (!WriteSucceeded(statement.Step())) return false;
+    if (Changes() > 0 && setting_observer_) setting_observer_(profile, key, value);
+    return true;
+}
+
+void DataStore::SetSettingObserver(SettingObserver observer) {
+    Guard hold(lock_);
+    setting_observer_ = std::move(observer);
 }
 
 void DataStore::InsertDefaultSettings(int profile) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -82,6 +83,11 @@ public:
     // Never creates a row: a key the profile lacks reports success and
     // stores nothing.
     bool SetSetting(int profile, const std::string& key, const std::string& value);
+    // Told of every setting whose stored value changed, on the thread that
+    // changed it and under the store's lock; one observer at a time, an
+    // empty one for none.
+    using SettingObserver = std::function<void(int profile, const std::string& key, const std::string& value)>;
+    void SetSettingObserver(SettingObserver observer);
     // The forty default rows of a new profile, in their fixed order. Failed
     // rows are skipped; no transaction of its own.
     void InsertDefaultSettings(int profile);
@@ -156,6 +162,7 @@ private:
     void InsertMacroRecords(const std::vector<MacroRecord>& list);
 
     mutable std::recursive_mutex lock_;
+    SettingObserver setting_observer_;
     std::string path_;
     std::string key_;
     bool opened_ = false;

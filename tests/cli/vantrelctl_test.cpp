@@ -61,9 +61,15 @@ protected:
         std::vector<std::string> env_text = {"XDG_CONFIG_HOME=" + (dir / "config").string(),
                                              "XDG_DATA_HOME=" + (dir / "data").string(),
                                              "XDG_RUNTIME_DIR=" + (dir / "run").string(), "VANTREL_EMU_DIR="};
+        // No session bus but the test's own: a window of the user's must
+        // never answer for the tool under test.
+        if (!bus_address.empty()) env_text.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus_address);
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
-            if (entry.rfind("XDG_", 0) != 0 && entry.rfind("VANTREL_EMU_DIR=", 0) != 0) env_text.push_back(entry);
+            if (entry.rfind("XDG_", 0) != 0 && entry.rfind("VANTREL_EMU_DIR=", 0) != 0 &&
+                entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0) {
+                env_text.push_back(entry);
+            }
         }
         std::filesystem::create_directories(dir / "run");
         const std::string program = program_path.string();
@@ -103,6 +109,7 @@ protected:
 
     TempDir dir;
     std::unique_ptr<emu::EmuServer> mouse;
+    std::string bus_address;
 };
 
 // Whether `text` is one JSON value and nothing else.

@@ -40,6 +40,8 @@ protected:
     QProcessEnvironment Environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", QString::fromStdString((root / "home").string()));
+        // The program serves no bus of the user's.
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
         env.insert("XDG_CONFIG_HOME", QString::fromStdString((root / "config").string()));
         env.insert("XDG_DATA_HOME", QString::fromStdString((root / "data").string()));
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString((root / "runtime").string()));

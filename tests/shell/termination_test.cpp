@@ -51,6 +51,8 @@ protected:
 
     void Launch() {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The program serves no bus of the user's.
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
         env.insert("XDG_CONFIG_HOME", QString::fromStdString((root / "config").string()));
         env.insert("XDG_DATA_HOME", QString::fromStdString((root / "data").string()));
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString((root / "runtime").string()));

@@ -1,6 +1,7 @@
 #include "ui/main/device_main_dlg.h"
 
 #include <QCoreApplication>
+#include <iostream>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -128,6 +129,17 @@ void DeviceMainDlg::EndSession() {
     watcher_.reset();
     events_->Detach();
     if (session_) session_->Stop();
+    // After the worker: a call it still runs answers through the service.
+    service_.reset();
+}
+
+// The desktop's way to the mouse while the window runs. A bus that will
+// not have us (another session's window, no bus at all) leaves the window
+// as it is.
+void DeviceMainDlg::ServeBus() {
+    if (!setup_.service_bus) return;
+    service_ = std::make_unique<MouseService>(*session_, *setup_.service_bus);
+    if (!service_->Register()) std::cerr << "vantrel: the session bus name io.vantrel.Vantrel is taken\n";
 }
 
 int DeviceMainDlg::Run(int show) {
@@ -163,6 +175,7 @@ bool DeviceMainDlg::OnInitDialog() {
 
     StartDeviceWatch();
     session_->Start();
+    ServeBus();
     const Catalogue& catalogue = session_->GetCatalogue();
     home_.SetModels(catalogue.Models(), catalogue.Modes());
     settings_.SetLinks(catalogue.Links());

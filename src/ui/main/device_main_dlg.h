@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDBusConnection>
+
 #include <QUrl>
 #include <deque>
 #include <filesystem>
@@ -35,6 +37,7 @@
 #include "ui/main/settings_page.h"
 #include "ui/main/tray_icon.h"
 #include "ui/main/update_flow.h"
+#include "ui/service/mouse_service.h"
 #include "ui/session/device_session.h"
 
 namespace vantrel {
@@ -50,6 +53,9 @@ struct MainWindowSetup {
     std::unique_ptr<HidBackend> backend;    // MakeHidBackend(emulator folder or empty)
     std::filesystem::path watch_dir;        // emulator folder to watch; empty: udev hidraw
     std::optional<bool> tray_available;     // default: the platform's answer
+    // The bus the window serves the mouse on (io.vantrel.Vantrel); none:
+    // it serves on no bus.
+    std::optional<QDBusConnection> service_bus;
 };
 
 // The program's main window: the frame, the home page with the device
@@ -177,6 +183,7 @@ private:
     void ShowPage(int item_id);
     void QuitRoutine();
     void EndSession();
+    void ServeBus();
     DialogTexts Texts() const;
     QString ModelName(int device_type) const;
     bool OutOfSight() const;
@@ -190,6 +197,7 @@ private:
     // events while it stops.
     std::unique_ptr<SessionEvents> events_;
     std::unique_ptr<DeviceSession> session_;
+    std::unique_ptr<MouseService> service_;
     TrayIcon tray_;
     BatteryState battery_;
     QtTranslations qt_translations_;

@@ -126,14 +126,16 @@ void DeviceSession::SetLightMode(int mode) {
 void DeviceSession::QueuePointerChange(int kind) { AddTask(Task::Pointer(task::kPointer, kind)); }
 
 void DeviceSession::RequestRestoreDefaults() {
-    {
-        std::lock_guard lock(facts_mutex_);
-        read_types_.clear();
-    }
+    ForgetReadModels();
     AddTask(task::kRestoreDefaults);
 }
 
-void DeviceSession::SwitchProfile(int profile) {
+void DeviceSession::ForgetReadModels() {
+    std::lock_guard lock(facts_mutex_);
+    read_types_.clear();
+}
+
+void DeviceSession::SwitchProfile(int profile, bool queue_write) {
     store_.SetActiveProfile(profile);
     std::string name;
     store_.GetProfileName(profile, name);
@@ -147,7 +149,23 @@ void DeviceSession::SwitchProfile(int profile) {
     // force for the new profile, not the one the old profile had.
     SetLightMode(store_.GetActiveLightMode(profile));
     Emit(view::ProfileShown{profile, name});
-    AddTask(task::kWriteAll);
+    if (queue_write) AddTask(task::kWriteAll);
+}
+
+void DeviceSession::Emit(const SessionEvent& event) {
+    view_.Show(event);
+    std::lock_guard lock(listeners_mutex_);
+    for (SessionView* listener : listeners_) listener->Show(event);
+}
+
+void DeviceSession::AddListener(SessionView& listener) {
+    std::lock_guard lock(listeners_mutex_);
+    listeners_.push_back(&listener);
+}
+
+void DeviceSession::RemoveListener(SessionView& listener) {
+    std::lock_guard lock(listeners_mutex_);
+    std::erase(listeners_, &listener);
 }
 
 bool DeviceSession::RenameProfile(int profile, const std::string& name) {
@@ -216,6 +234,10 @@ void DeviceSession::RunTask(Task task) {
 }
 
 void DeviceSession::Dispatch(const Task& task) {
+    if (task.run) {
+        task.run();
+        return;
+    }
     switch (task.code) {
         case task::kStartUp:
             ProbeDesktopPointer();
@@ -266,15 +288,18 @@ void DeviceSession::Dispatch(const Task& task) {
             break;
         case task::kDownloadApplication: DownloadApplicationTask(); break;
         case task::kFirmwareUpdate:
+            firmware_updating_ = true;
             if (!task.path.empty()) {
                 UpdateFirmwareFromFile(task.path);
                 Emit(view::CloseWaitDialog{});
+                firmware_updating_ = false;
                 break;
             }
             FirmwareUpdateTask();
             SleepMs(100);
             Emit(view::CloseWaitDialog{});
             SleepMs(100);
+            firmware_updating_ = false;
             break;
         default: break;  // codes without a routine are taken off the queue and do nothing
     }
@@ -727,9 +752,11 @@ void DeviceSession::FirmwareUpdateTask() {
 }
 
 bool DeviceSession::UpdateFirmwareFromFile(const std::filesystem::path& image) {
+    const bool was_updating = firmware_updating_.exchange(true);
     const FirmwareUpdateResult result = UpdateFirmwareFromImage(
         devices_, image, [this](int text, int percent) { Emit(view::FirmwareProgress{text, percent}); });
     if (!result.Ok()) Emit(view::Message{kTextFirmwareUpdateFailed, 551, result.detail});
+    firmware_updating_ = was_updating;
     return result.Ok();
 }
 

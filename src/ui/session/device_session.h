@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/language.h"
 #include "app/pointer_settings.h"
@@ -144,8 +145,11 @@ public:
     // The settings page's restore defaults: forget which models were read,
     // then task 20.
     void RequestRestoreDefaults();
-    // Makes `profile` current and active (the profile chooser); then task 5.
-    void SwitchProfile(int profile);
+    // The first half of it, for a caller that runs task 20 itself.
+    void ForgetReadModels();
+    // Makes `profile` current and active (the profile chooser); then task 5,
+    // queued unless the caller runs it itself.
+    void SwitchProfile(int profile, bool queue_write = true);
     // Renames a profile in the store; the current one's shown name follows.
     bool RenameProfile(int profile, const std::string& name);
 
@@ -160,6 +164,16 @@ public:
     void CancelDownload() { http_.Cancel(); }
     // The firmware update from a local image instead of the server.
     bool UpdateFirmwareFromFile(const std::filesystem::path& image);
+    // True while a firmware update runs (any thread).
+    bool FirmwareUpdating() const { return firmware_updating_.load(); }
+
+    // Shows `event` as the session's own events are shown.
+    void Show(const SessionEvent& event) { Emit(event); }
+    // Views that hear every event besides the main one (the bus service, a
+    // command in progress), from whichever thread raises it. Listeners are
+    // removed before they go.
+    void AddListener(SessionView& listener);
+    void RemoveListener(SessionView& listener);
 
     // Makes sure the profile has its six lighting records (modes 0 to 5),
     // the stored "lightmode" active.
@@ -172,7 +186,7 @@ private:
 
     void Dispatch(const Task& task);
     bool ArrivalConcernsUs(const Task& task);
-    void Emit(const SessionEvent& event) { view_.Show(event); }
+    void Emit(const SessionEvent& event);
 
     // Device flow.
     void RegisterModels();
@@ -224,6 +238,10 @@ private:
     std::atomic<bool> busy_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<bool> pointer_writable_{true};
+    std::atomic<bool> firmware_updating_{false};
+
+    std::mutex listeners_mutex_;
+    std::vector<SessionView*> listeners_;
 
     mutable std::mutex facts_mutex_;
     DeviceFacts facts_;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -27,7 +28,17 @@ struct Task {
         return task;
     }
 
+    // Work that is not one of the numbered routines: a call from the
+    // session bus, run in turn with the page's edits.
+    static Task Call(std::function<void()> work) {
+        Task task(kCallCode);
+        task.run = std::move(work);
+        return task;
+    }
+    static constexpr int kCallCode = 40;
+
     int code = 0;
+    std::function<void()> run;
     // Task 2 from a hot-plug arrival: the interface that arrived, checked on
     // the worker before anything is refreshed. Task 27: a firmware image
     // file to send instead of the server's. Empty otherwise.

@@ -3,6 +3,7 @@
 #include "ui/shell/startup_timeline.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QString>
 #include <QStringList>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "app/paths.h"
 #include "app/registry.h"
 #include "app/system_language.h"
+#include "bus/session_bus.h"
 #include "devices/hid_backend.h"
 #include "store/datastore.h"
 #include "ui/dialogs/cui_message_box.h"
@@ -31,7 +33,7 @@
 #include "ui/shell/demo_mouse.h"
 #include "ui/shell/instance_lock.h"
 #include "ui/shell/screen_probe.h"
-#include "ui/shell/termination_signals.h"
+#include "ui/process/termination_signals.h"
 
 namespace vantrel {
 
@@ -151,6 +153,7 @@ MainWindowSetup WindowSetup(const Startup& startup, const std::filesystem::path&
         setup.backend = std::make_unique<NoDeviceBackend>();
     }
     setup.watch_dir = ChosenEmulatorDir(emulator);
+    if (SessionBusConfigured()) setup.service_bus = QDBusConnection::sessionBus();
     return setup;
 }
 

@@ -9,11 +9,11 @@
 
 namespace vantrel {
 
-// What a one-shot command needs to report from the session: messages,
+// What one command needs to report from the session: messages,
 // firmware progress and version check results, as plain lines.
-class CliView : public SessionView {
+class CommandView : public SessionView {
 public:
-    explicit CliView(const Language& language) : language_(language) {}
+    explicit CommandView(const Language& language) : language_(language) {}
 
     void Show(const SessionEvent& event) override;
 

@@ -1,8 +1,8 @@
-#include "cli/cli_view.h"
+#include "commands/command_view.h"
 
 namespace vantrel {
 
-void CliView::Show(const SessionEvent& event) {
+void CommandView::Show(const SessionEvent& event) {
     std::lock_guard lock(mutex_);
     if (const auto* message = std::get_if<view::Message>(&event)) {
         std::string line = language_.Text(message->body_id);
@@ -19,17 +19,17 @@ void CliView::Show(const SessionEvent& event) {
     }
 }
 
-std::vector<std::string> CliView::Messages() const {
+std::vector<std::string> CommandView::Messages() const {
     std::lock_guard lock(mutex_);
     return messages_;
 }
 
-std::vector<std::string> CliView::Progress() const {
+std::vector<std::string> CommandView::Progress() const {
     std::lock_guard lock(mutex_);
     return progress_;
 }
 
-std::vector<view::VersionStatus> CliView::Versions() const {
+std::vector<view::VersionStatus> CommandView::Versions() const {
     std::lock_guard lock(mutex_);
     return versions_;
 }

@@ -1,4 +1,4 @@
-#include "ui/shell/termination_signals.h"
+#include "ui/process/termination_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,8 +1,0 @@
-#include "cli/json_text.h"
-
-#include <cstdio>
-
-namespace vantrel {
-
-
-}  // namespace vantrel
