@@ -39,6 +39,7 @@ struct MouseSetup {
     int device_type = 101;
     emu::LinkMode mode = emu::LinkMode::kWired;
     bool attached = true;  // false: no emulated mouse at all
+    int pace_ms = 0;       // one report per frame of this many ms
     bool deny_open = false;  // its interfaces refuse to open, as without permission
     std::function<void(emu::MouseConfig&)> adjust;
 };
@@ -131,6 +132,14 @@ public:
         return Open();
     }
 
+    // Makes the window again, serving the mouse on `bus` as the program
+    // does on the session bus (before Open).
+    void ServeOn(QDBusConnection bus) {
+        service_bus_ = std::move(bus);
+        window.reset();
+        MakeWindow(tray_);
+    }
+
     // Start-up has found the mouse and shows its pages.
     bool WaitForDevicePages(int device_type = 101) {
         return WaitUntil([&] {
@@ -172,6 +181,7 @@ private:
         setup.backend = MakeHidBackend(emulator_dir());
         setup.watch_dir = emulator_dir();
         setup.tray_available = tray;
+        setup.service_bus = service_bus_;
         window = std::make_unique<DeviceMainDlg>(std::move(setup), registry, language, store);
         window->SetExitHandler([this](int code) { exits.push_back(code); });
         window->SetUrlOpener([this](const QUrl& url) { opened.push_back(url); });
@@ -184,6 +194,7 @@ private:
         options.dir = emulator_dir();
         options.mouse = *emu::ConfigFor(*emu::FindPreset(mouse_setup.device_type), mouse_setup.mode);
         options.deny_open = mouse_setup.deny_open;
+        options.pace_ms = mouse_setup.pace_ms;
         if (mouse_setup.adjust) mouse_setup.adjust(options.mouse);
         mouse = std::make_unique<emu::EmuServer>(options);
         mouse_started = mouse->Start();
@@ -194,6 +205,7 @@ private:
     ScopedEnv runtime_dir_;
     ScopedEnv emulator_;
     std::optional<bool> tray_;
+    std::optional<QDBusConnection> service_bus_;
 
 public:
     AppConfig config;

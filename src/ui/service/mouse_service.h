@@ -1,50 +1,34 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QDBusVirtualObject>
-#include <atomic>
+#include <QThread>
 #include <memory>
 
-#include "ui/service/service_state.h"
+#include "ui/service/service_object.h"
 #include "ui/session/device_session.h"
 
 namespace vantrel {
 
-// The running window's service for the mouse on the session bus: the
-// interface io.vantrel.Vantrel1 at /io/vantrel/Vantrel under the name
-// io.vantrel.Vantrel. A call is checked where it arrives (the bus's
-// thread), then runs as a task on the worker, in turn with the pages'
-// edits, and is answered from there; nothing here waits on the mouse.
-// Goes before the session does, after the session has stopped.
-class MouseService : public QDBusVirtualObject {
+// The running window's service for the mouse on the session bus: the name
+// io.vantrel.Vantrel and its object, which lives on a thread of its own so
+// that calls are taken while the window's thread is busy. Goes after the
+// session has stopped and before the session does.
+class MouseService {
 public:
-    struct Method;
-
     MouseService(DeviceSession& session, QDBusConnection connection);
-    ~MouseService() override;
+    ~MouseService();
+    MouseService(const MouseService&) = delete;
+    MouseService& operator=(const MouseService&) = delete;
 
     // Serves the object and takes the name; false when another process has
-    // it or there is no bus.
+    // the name or there is no bus.
     bool Register();
 
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
-    QString introspect(const QString& path) const override;
-
-    const ServiceState& State() const { return *state_; }
+    const ServiceState& State() const { return object_->State(); }
 
 private:
-    bool HandleProperties(const QDBusMessage& message);
-    void Queue(const Method& method, const QDBusMessage& message);
-
-    DeviceSession& session_;
-    QDBusConnection connection_;
-    std::unique_ptr<ServiceState> state_;
-    bool registered_ = false;
-    // A firmware update asked for over the bus, from the call to its answer.
-    std::shared_ptr<std::atomic<bool>> firmware_call_ = std::make_shared<std::atomic<bool>>(false);
+    QThread thread_;
+    std::unique_ptr<ServiceObject> object_;
 };
-
-// The interface's introspection data, as kept in data/dbus.
-const char* ServiceIntrospection();
 
 }  // namespace vantrel

@@ -152,10 +152,25 @@ void DeviceSession::SwitchProfile(int profile, bool queue_write) {
     if (queue_write) AddTask(task::kWriteAll);
 }
 
+namespace {
+
+bool AsksTheUser(const SessionEvent& event) {
+    return std::holds_alternative<view::Message>(event) || std::holds_alternative<view::UpdateOffer>(event) ||
+           std::holds_alternative<view::CommandFailed>(event);
+}
+
+}  // namespace
+
 void DeviceSession::Emit(const SessionEvent& event) {
-    view_.Show(event);
     std::lock_guard lock(listeners_mutex_);
+    if (caller_ != nullptr) caller_->Show(event);
+    if (caller_ == nullptr || !AsksTheUser(event)) view_.Show(event);
     for (SessionView* listener : listeners_) listener->Show(event);
+}
+
+void DeviceSession::SetCaller(SessionView* caller) {
+    std::lock_guard lock(listeners_mutex_);
+    caller_ = caller;
 }
 
 void DeviceSession::AddListener(SessionView& listener) {

@@ -174,6 +174,11 @@ public:
     // removed before they go.
     void AddListener(SessionView& listener);
     void RemoveListener(SessionView& listener);
+    // The view of a caller whose command runs now (a call from the bus):
+    // it hears every event, and what would ask the user (messages, update
+    // offers) goes to it instead of the main view, since the caller is told
+    // the outcome. Null when the call has ended.
+    void SetCaller(SessionView* caller);
 
     // Makes sure the profile has its six lighting records (modes 0 to 5),
     // the stored "lightmode" active.
@@ -242,6 +247,7 @@ private:
 
     std::mutex listeners_mutex_;
     std::vector<SessionView*> listeners_;
+    SessionView* caller_ = nullptr;
 
     mutable std::mutex facts_mutex_;
     DeviceFacts facts_;
