@@ -20,8 +20,9 @@ else the last model shown) and on that model's active profile.
 )";
 
 constexpr const char kMouseHeading[] =
-    "Commands that talk to the mouse (they wait for no one: while another Vantrel\n"
-    "window holds the mouse they exit with status 1):\n";
+    "Commands that talk to the mouse (through the running Vantrel window when one\n"
+    "serves the session bus, else directly; they wait for no one: while another\n"
+    "program holds the mouse they exit with status 1):\n";
 constexpr const char kStoreHeading[] = "Commands that only touch the store or files (they run at any time):\n";
 
 constexpr const char kClosing[] = R"(Exit status: 0 success, 1 device or store failure or a refusal, 2 usage error.

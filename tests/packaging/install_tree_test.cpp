@@ -66,6 +66,8 @@ std::vector<std::string> ExpectedFiles() {
                                       "usr/share/man/man1/vantrel.1.gz",
                                       "usr/share/man/man1/vantrelctl.1.gz",
                                       "usr/share/man/man1/vantrel-emu.1.gz",
+                                      "usr/share/man/man7/vantrel-dbus.7.gz",
+                                      "usr/share/dbus-1/interfaces/io.vantrel.Vantrel1.xml",
                                       "usr/share/doc/vantrel/copyright",
                                       "usr/share/doc/vantrel/changelog.gz"};
     for (const fs::directory_entry& entry : fs::directory_iterator(SourceDataDir() / "device")) {
@@ -111,6 +113,8 @@ TEST_F(InstallTree, PutsNothingOutsideThePackagesFoldersAndOnlyTheThreeProgramsI
                                               "usr/share/icons/hicolor/",
                                               "usr/lib/udev/rules.d/",
                                               "usr/share/man/man1/",
+                                              "usr/share/man/man7/",
+                                              "usr/share/dbus-1/interfaces/",
                                               "usr/share/doc/vantrel/"};
     const std::set<std::string> programs = {"usr/bin/vantrel", "usr/bin/vantrelctl", "usr/bin/vantrel-emu"};
     for (const std::string& file : InstalledFiles()) {

@@ -155,6 +155,38 @@ TEST_F(ManPages, TheVantrelctlManualDescribesEveryCommandOfItsHelp) {
     EXPECT_EQ(man_commands, help_commands);
 }
 
+// The names of one kind ("method", "signal", "property") in the bus
+// interface's introspection file.
+std::vector<std::string> InterfaceNames(const std::string& xml, const std::string& kind) {
+    std::vector<std::string> names;
+    const std::string opening = "<" + kind + " name=\"";
+    for (std::size_t at = xml.find(opening); at != std::string::npos; at = xml.find(opening, at + 1)) {
+        const std::size_t begin = at + opening.size();
+        names.push_back(xml.substr(begin, xml.find('"', begin) - begin));
+    }
+    return names;
+}
+
+TEST(BusManual, DescribesEveryMethodWithAnExampleAndEverySignalAndProperty) {
+    const std::string xml = ReadFileBytes(SourceDataDir() / "dbus" / "io.vantrel.Vantrel1.xml");
+    const std::string man = ReadFileBytes(kManDir / "vantrel-dbus.7");
+    const std::vector<std::string> methods = InterfaceNames(xml, "method");
+    ASSERT_GT(methods.size(), 10u);
+    for (const std::string& method : methods) {
+        const std::size_t entry = man.find(".B " + method + " (");
+        ASSERT_NE(entry, std::string::npos) << method << " has no entry";
+        const std::string text = man.substr(entry, man.find(".TP", entry) - entry);
+        const bool gdbus = text.find("io.vantrel.Vantrel1." + method) != std::string::npos;
+        const bool busctl = text.find("io.vantrel.Vantrel1 " + method) != std::string::npos;
+        EXPECT_TRUE(gdbus || busctl) << method << " has no gdbus or busctl example";
+    }
+    for (const char* kind : {"signal", "property"}) {
+        for (const std::string& name : InterfaceNames(xml, kind)) {
+            EXPECT_NE(man.find(".B " + name + " ("), std::string::npos) << kind << " " << name << " has no entry";
+        }
+    }
+}
+
 TEST(ManPageReading, OptionsAreFoundAtTheStartOfWordsOnly) {
     EXPECT_EQ(OptionsIn("run --dir DIR [--name NAME] -hide lift-off x --vid, --pid 0x-1 - --"),
               (Words{"--dir", "--name", "-hide", "--vid", "--pid"}));
