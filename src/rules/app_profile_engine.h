@@ -53,6 +53,10 @@ public:
     // programs change.
     void ManualSwitch(int profile);
 
+    // Decides again with what it knows: a switch the mouse could not take
+    // before is asked for once more.
+    void Reconsider() { Evaluate(); }
+
     // The names of the window that has the focus now (WM_CLASS instance and
     // class, or a Wayland app id); empty when none has it.
     void FocusChanged(std::vector<std::string> names);

@@ -17,6 +17,7 @@
 #include "store/datastore.h"
 #include "ui/dui/controls.h"
 #include "ui/dui/mdialog.h"
+#include "ui/main/app_profile_switcher.h"
 #include "ui/main/battery_state.h"
 #include "ui/main/buttons_page.h"
 #include "ui/main/desktop_notices.h"
@@ -144,6 +145,15 @@ public:
     DesktopNotices& Notices() { return *notices_; }
     SessionEvents& Events() { return *events_; }
     BatteryState& Battery() { return battery_; }
+    // The per-application profiles: rules, focus and running programs. The
+    // bus hands a compositor's focus to AppRules().ApplicationFocused, and
+    // reports rule edits with AppRules().ReloadRules(); a profile chosen by
+    // hand anywhere goes through SwitchProfileByHand. It lives as long as
+    // the window; after the session has ended it does nothing.
+    AppProfileSwitcher& AppRules() { return *app_rules_; }
+    // A profile the user chose (the chooser, the tray, vantrelctl through
+    // the bus): made current and written, and the base that rules return to.
+    void SwitchProfileByHand(int profile);
 
 protected:
     DUI::LParam OnWindowMessage(int message, DUI::WParam wparam, DUI::LParam lparam) override;
@@ -160,6 +170,8 @@ protected:
 
 private:
     void ShowStoredProfileName();
+    bool SwitchProfileByRule(int profile);
+    void ShowRuleInForce();
     void CreatePageAreas();
     void StartDeviceWatch();
     void AfterFirstPaint();
@@ -194,6 +206,7 @@ private:
     BatteryState battery_;
     QtTranslations qt_translations_;
     std::unique_ptr<DesktopNotices> notices_;
+    std::unique_ptr<AppProfileSwitcher> app_rules_;
     InstanceServer instance_server_;
     std::unique_ptr<HotplugWatcher> watcher_;
     std::mutex hotplug_mutex_;
