@@ -15,11 +15,13 @@
 
 #include "keys/item_names.h"
 #include "ui/dialogs/about_dlg.h"
+#include "ui/dialogs/app_rules_dlg.h"
 #include "ui/dialogs/cui_message_box.h"
 #include "ui/dialogs/dpi_msg_dlg.h"
 #include "ui/dialogs/profile_dlg.h"
 #include "ui/dialogs/save_wait_dlg.h"
 #include "ui/dui/manager.h"
+#include "ui/main/app_rules_actions.h"
 #include "ui/main/control_maker.h"
 #include "ui/main/filled_text.h"
 #include "ui/main/main_ids.h"
@@ -382,6 +384,7 @@ DUI::LParam DeviceMainDlg::OnWindowMessage(int message, DUI::WParam wparam, DUI:
             if (wparam == ProfileDlg::kSwitch) SwitchProfileByHand(static_cast<int>(lparam));
             if (wparam == ProfileDlg::kImport) profile_files_.Import(static_cast<int>(lparam));
             if (wparam == ProfileDlg::kExport) profile_files_.Export(static_cast<int>(lparam));
+            if (wparam == ProfileDlg::kApplications) ShowApplications();
             return 0;
         case message::kReloadTexts: ReloadAllTexts(); break;
         default: break;
@@ -473,15 +476,9 @@ void DeviceMainDlg::OnProfileButton() {
         MessageBox(main_text::kConnectFirst, main_text::kNotice);
         return;
     }
-    std::vector<ProfileRecord> records;
-    store_.ListProfiles(records);
-    std::vector<ProfileChoice> choices;
-    for (const ProfileRecord& record : records) {
-        choices.push_back(ProfileChoice{record.profile, QString::fromStdString(record.name)});
-    }
     DUI::MButton* button = panel_.ProfileButton();
     const QRect below = button ? QRect(button->mapToGlobal(QPoint(0, 0)), button->size()) : QRect();
-    ProfileDlg chooser(Texts(), std::move(choices), CurrentProfile());
+    ProfileDlg chooser(Texts(), ProfileChoices(), CurrentProfile());
     chooser.SetRenamer([this](int profile, const QString& name) { return RenameProfile(profile, name); });
     chooser.ShowAt(this, below);
 }
@@ -502,6 +499,21 @@ void DeviceMainDlg::ShowRuleInForce() {
     const std::optional<AppRule> rule = app_rules_->Engine().RuleInForce();
     panel_.SetRuleNote(rule ? FilledText(Text(main_text::kChosenByRule), {QString::fromStdString(rule->application)})
                             : QString());
+}
+
+std::vector<ProfileChoice> DeviceMainDlg::ProfileChoices() {
+    std::vector<ProfileRecord> records;
+    store_.ListProfiles(records);
+    std::vector<ProfileChoice> choices;
+    for (const ProfileRecord& record : records) {
+        choices.push_back(ProfileChoice{record.profile, QString::fromStdString(record.name)});
+    }
+    return choices;
+}
+
+void DeviceMainDlg::ShowApplications() {
+    AppRulesDlg dialog(Texts(), ProfileChoices(), AppRulesActions(store_, *app_rules_));
+    dialog.Show(this);
 }
 
 // A refused name says why; a taken one is stored, and the panel shows it

@@ -16,6 +16,7 @@
 #include "devices/hotplug_watcher.h"
 #include "store/datastore.h"
 #include "ui/dui/controls.h"
+#include "ui/dialogs/profile_dlg.h"
 #include "ui/dui/mdialog.h"
 #include "ui/main/app_profile_switcher.h"
 #include "ui/main/battery_state.h"
@@ -181,6 +182,8 @@ private:
     void OnCloseButton();
     void OnMaximiseButton();
     void OnProfileButton();
+    std::vector<ProfileChoice> ProfileChoices();
+    void ShowApplications();
     bool RenameProfile(int profile, const QString& typed);
     void ShowFromTray();
     void ShowView(View view);

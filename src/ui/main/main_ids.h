@@ -166,18 +166,8 @@ constexpr int kDeleteMacro = 1242;
 constexpr int kButtonInProfile = 1243;     // "%s" of button, "%s" of profile
 constexpr int kMoreButtons = 1244;         // "%d" more
 constexpr int kDesktopNotifications = 1400;
-// Per-application profiles: 1500 to 1519.
+// Per-application profiles take 1500 to 1519; the rest are the dialog's.
 constexpr int kChosenByRule = 1500;        // "%s" the application whose rule chose the profile
-constexpr int kApplications = 1501;
-constexpr int kApplicationsHint = 1502;
-constexpr int kWhenFocused = 1503;
-constexpr int kWhileRunning = 1504;
-constexpr int kAddRule = 1505;
-constexpr int kRemoveRule = 1506;
-constexpr int kProgramName = 1507;
-constexpr int kRunningPrograms = 1508;
-constexpr int kNoRules = 1509;
-constexpr int kProgramNameRefused = 1510;
 }  // namespace main_text
 
 }  // namespace vantrel
