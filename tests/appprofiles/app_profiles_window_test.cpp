@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -116,6 +117,10 @@ TEST_F(AppProfilesWindow, FocusingAWindowOfTheRulesClassSwitchesTheMouseAndAnoth
     EXPECT_TRUE(game.Active());
     EXPECT_EQ(f.window->Panel().RuleNote(), QStringLiteral("Chosen for VantrelGame"));
     Report("focus change to the rule's profile on the mouse", to_game);
+    // With VANTREL_GRAB_DIR set, the window with the rule in force is saved there.
+    if (const char* folder = std::getenv("VANTREL_GRAB_DIR")) {
+        f.window->grab().save(QString::fromUtf8(folder) + QStringLiteral("/window-app-rule-1033.png"));
+    }
 
     test::ClassedWindow editor(desktop.DisplayName(), "editor", "Editor");
     editor.Activate();
