@@ -24,8 +24,8 @@ std::optional<int> ColourArgument(const std::string& text) {
 
 namespace {
 
-// Options of one command ("update firmware"), left among its words.
-bool IsCommandOption(const std::string& arg) { return arg == "--image" || arg == "--force"; }
+// Options of one command ("update firmware", "app add"), left among its words.
+bool IsCommandOption(const std::string& arg) { return arg == "--image" || arg == "--force" || arg == "--when"; }
 
 }  // namespace
 

@@ -104,6 +104,20 @@ constexpr CommandEntry kCommands[] = {
     {"macro", "import", "FILE", kStore, "json: {\"imported\":[{\"id\":2,\"name\":\"...\"}]}", CmdMacroImport},
     {"macro", "import-all", "FILE", kStore, "json: {\"imported\":[{\"id\":2,\"name\":\"...\"},...]}",
      CmdMacroImportAll},
+    {"app", "list", "", kStore,
+     "the programs with a profile of their own\n"
+     "json: {\"rules\":[{\"application\":\"steam\",\"when\":\"running\",\"profile\":2,\"name\":\"...\"}]}",
+     CmdAppList},
+    {"app", "add", "[--when focused|running] APP PROFILE", kStore,
+     "switch to PROFILE (its id or name) while APP's window has the\n"
+     "focus (the default) or while APP runs; APP is the window class\n"
+     "or the program's name, in any case; a second add changes it\n"
+     "json: {\"application\":\"steam\",\"when\":\"running\",\"profile\":2,\"name\":\"...\"}",
+     CmdAppAdd},
+    {"app", "remove", "APP", kStore,
+     "APP's profile follows the others again\n"
+     "json: {\"application\":\"steam\",\"removed\":true}",
+     CmdAppRemove},
 };
 
 constexpr OptionEntry kOptions[] = {

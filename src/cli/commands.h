@@ -42,5 +42,8 @@ int CmdRestoreDefaults(CliContext& cli, const CommandArgs& args);
 int CmdUpdateCheck(CliContext& cli, const CommandArgs& args);
 int CmdUpdateFirmware(CliContext& cli, const CommandArgs& args);
 int CmdWatch(CliContext& cli, const CommandArgs& args);
+int CmdAppList(CliContext& cli, const CommandArgs& args);
+int CmdAppAdd(CliContext& cli, const CommandArgs& args);
+int CmdAppRemove(CliContext& cli, const CommandArgs& args);
 
 }  // namespace vantrel

@@ -19,6 +19,12 @@ constexpr int kNewFileFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLIT
 // and the few transactions of a first start are cheap enough with it.
 constexpr int kBusyTimeoutMs = 5000;
 
+// Tables that came after the first release: a database made before them
+// gets them when it is opened, and nothing else of its schema is touched.
+constexpr char kAppRuleTable[] =
+    "CREATE TABLE IF NOT EXISTS t_app_rule(rule_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "application TEXT, trigger TEXT, profile INTEGER);";
+
 constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS t_configdata(config_id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "profile INTEGER, key TEXT, value TEXT);",
@@ -50,6 +56,7 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS t_key_light_data(keylight_id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "profile INTEGER, light_id INTEGER, key_code INTEGER, key_rgb INTEGER);",
     "CREATE INDEX IF NOT EXISTS keylightindex ON t_key_light_data(keylight_id);",
+    kAppRuleTable,
 };
 
 // Reading the schema is what exposes a file that is not a database or whose
@@ -179,6 +186,18 @@ constexpr char kClearActiveLightSql[] = "UPDATE t_light_data SET status = ? WHER
 constexpr char kMarkActiveLightSql[] =
     "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?";
 
+// ---- per-application rules -----------------------------------------------
+
+constexpr char kListAppRulesSql[] = "SELECT rule_id, application, trigger, profile FROM t_app_rule ORDER BY rule_id";
+// NOCASE folds ASCII only; program and window-class names are ASCII in practice.
+constexpr char kFindAppRuleSql[] =
+    "SELECT rule_id, application, trigger, profile FROM t_app_rule WHERE application = ? COLLATE NOCASE "
+    "ORDER BY rule_id LIMIT 1";
+constexpr char kAddAppRuleSql[] = "INSERT INTO t_app_rule(application, trigger, profile) VALUES (?, ?, ?);";
+constexpr char kUpdateAppRuleSql[] =
+    "UPDATE t_app_rule SET application = ?, trigger = ?, profile = ? WHERE rule_id = ?";
+constexpr char kDeleteAppRuleSql[] = "DELETE FROM t_app_rule WHERE rule_id = ?";
+
 constexpr int kActive = 1;
 constexpr int kInactive = 0;
 
@@ -289,6 +308,16 @@ LightRecord ReadLight(const SQLiteStatement& row) {
     return record;
 }
 
+AppRuleRecord ReadAppRule(const SQLiteStatement& row) {
+    AppRuleRecord record;
+    int column = 0;
+    record.rule_id = row.GetInt(column++);
+    record.application = TextAt(row, column++);
+    record.trigger = TextAt(row, column++);
+    record.profile = row.GetInt(column++);
+    return record;
+}
+
 template <typename Record>
 int ReadAll(SQLiteStatement& statement, std::vector<Record>& list,
             Record (*read)(const SQLiteStatement&)) {
@@ -380,6 +409,9 @@ bool DataStore::OpenExisting() {
     }
     switch (ProbeFile(*this)) {
         case FileState::kComplete:
+            // A file that cannot take the new table (read-only, say) still
+            // serves everything else; only its rules fail, quietly.
+            AddLaterTables();
             return true;
         case FileState::kMissingTables:
             // A database without the store's tables (an empty file, say) is usable once they exist.
@@ -394,6 +426,13 @@ bool DataStore::OpenExisting() {
     }
     Close();
     return false;
+}
+
+bool DataStore::AddLaterTables() {
+    if (TableExists("t_app_rule")) {
+        return true;
+    }
+    return Exec(kAppRuleTable) == SQLITE_OK;
 }
 
 // The user's settings are kept beside for recovery and the model starts
@@ -850,6 +889,57 @@ bool DataStore::SetActiveLightMode(int profile, int mode) {
     statement.BindInt(2, profile);
     statement.BindInt(3, mode);
     return WriteSucceeded(statement.Step());
+}
+
+// ---- per-application rules -------------------------------------------
+
+int DataStore::ListAppRules(std::vector<AppRuleRecord>& list) {
+    Guard hold(lock_);
+    list.clear();
+    SQLiteStatement statement;
+    Prepare(statement, kListAppRulesSql);
+    return ReadAll(statement, list, ReadAppRule);
+}
+
+bool DataStore::FindAppRule(const std::string& application, AppRuleRecord& record) {
+    Guard hold(lock_);
+    SQLiteStatement statement;
+    Prepare(statement, kFindAppRuleSql);
+    statement.BindText(1, application);
+    if (statement.Step() != SQLITE_ROW) {
+        return false;
+    }
+    record = ReadAppRule(statement);
+    return true;
+}
+
+int DataStore::AddAppRule(const AppRuleRecord& record) {
+    Guard hold(lock_);
+    SQLiteStatement statement;
+    Prepare(statement, kAddAppRuleSql);
+    statement.BindText(1, record.application);
+    statement.BindText(2, record.trigger);
+    statement.BindInt(3, record.profile);
+    return InsertedId(statement.Step());
+}
+
+bool DataStore::UpdateAppRule(const AppRuleRecord& record) {
+    Guard hold(lock_);
+    SQLiteStatement statement;
+    Prepare(statement, kUpdateAppRuleSql);
+    statement.BindText(1, record.application);
+    statement.BindText(2, record.trigger);
+    statement.BindInt(3, record.profile);
+    statement.BindInt(4, record.rule_id);
+    return WriteSucceeded(statement.Step()) && Changes() > 0;
+}
+
+bool DataStore::DeleteAppRule(int rule_id) {
+    Guard hold(lock_);
+    SQLiteStatement statement;
+    Prepare(statement, kDeleteAppRuleSql);
+    statement.BindInt(1, rule_id);
+    return WriteSucceeded(statement.Step()) && Changes() > 0;
 }
 
 }  // namespace vantrel

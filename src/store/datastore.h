@@ -151,8 +151,25 @@ public:
     // Makes `mode` the only effect in force; with no row for it, none is.
     bool SetActiveLightMode(int profile, int mode);
 
+    // ---- per-application rules ----
+
+    // Empties `list`, then appends every rule in id order. Returns the count.
+    int ListAppRules(std::vector<AppRuleRecord>& list);
+    // The rule of `application`, its name compared without regard to ASCII
+    // case (a WM_CLASS "Steam" is the rule "steam"). False when there is none.
+    bool FindAppRule(const std::string& application, AppRuleRecord& record);
+    // Inserts `record` as it stands (rule_id ignored). The new rule_id, or 0.
+    // Makes no check for a rule of the same application: see FindAppRule.
+    int AddAppRule(const AppRuleRecord& record);
+    // Writes application, trigger and profile of the row `record.rule_id`;
+    // false when the statement failed or no such row exists.
+    bool UpdateAppRule(const AppRuleRecord& record);
+    // False when the statement failed or no such row exists.
+    bool DeleteAppRule(int rule_id);
+
 private:
     bool OpenExisting();
+    bool AddLaterTables();
     bool CreateDatabase();
     bool SetDamagedFileAside();
     bool OpenConnection(int flags);

@@ -67,4 +67,15 @@ struct LightRecord {
     int status = 0;
 };
 
+// One row of t_app_rule: a program and the profile it wants. `trigger` is
+// "focused" (its window has the keyboard focus) or "running" (a process of
+// it runs); the store keeps whatever text a row holds, readers decide what
+// they understand.
+struct AppRuleRecord {
+    int rule_id = 0;
+    std::string application;
+    std::string trigger;
+    int profile = 0;
+};
+
 }  // namespace vantrel

@@ -478,5 +478,68 @@ TEST_F(CtlFixture, HelpMentionsEveryCommand) {
     }
 }
 
+// ---- per-application rules ----
+
+TEST_F(CtlFixture, AppAddStoresARuleThatAppListShowsWithItsProfile) {
+    const CtlResult add = Run({"app", "add", "--when", "running", "steam", "2"});
+    ASSERT_EQ(add.status, 0) << add.err;
+    EXPECT_EQ(add.out, "steam running: profile 2 Profile 2\n");
+    ASSERT_EQ(Run({"app", "add", "Blender", "Profile 3"}).status, 0) << "a profile may be named by its name";
+    const CtlResult list = Run({"app", "list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, "steam\trunning\t2\tProfile 2\nBlender\tfocused\t3\tProfile 3\n");
+}
+
+TEST_F(CtlFixture, AppListInJsonIsOneObjectWithEveryRule) {
+    ASSERT_EQ(Run({"app", "add", "--when", "focused", "gimp", "4"}).status, 0);
+    const CtlResult list = Run({"--json", "app", "list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, "{\"rules\":[{\"application\":\"gimp\",\"when\":\"focused\",\"profile\":4,"
+                        "\"name\":\"Profile 4\"}]}\n");
+    EXPECT_TRUE(JsonChecker(list.out).Valid());
+}
+
+TEST_F(CtlFixture, AddingAProgramAgainChangesItsRule) {
+    ASSERT_EQ(Run({"app", "add", "Steam", "2"}).status, 0);
+    const CtlResult again = Run({"--json", "app", "add", "--when", "running", "steam", "3"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "{\"application\":\"Steam\",\"when\":\"running\",\"profile\":3,\"name\":\"Profile 3\"}\n");
+    EXPECT_EQ(Run({"app", "list"}).out, "Steam\trunning\t3\tProfile 3\n");
+}
+
+TEST_F(CtlFixture, AppRemoveTakesTheRuleAwayWhateverTheCase) {
+    ASSERT_EQ(Run({"app", "add", "steam", "2"}).status, 0);
+    const CtlResult removed = Run({"--json", "app", "remove", "STEAM"});
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_EQ(removed.out, "{\"application\":\"STEAM\",\"removed\":true}\n");
+    EXPECT_EQ(Run({"app", "list"}).out, "");
+    const CtlResult missing = Run({"app", "remove", "steam"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "There is no rule for steam.\n");
+}
+
+TEST_F(CtlFixture, AppAddRefusesAMissingProfileAndABadTriggerOrName) {
+    const CtlResult profile = Run({"app", "add", "steam", "9"});
+    EXPECT_EQ(profile.status, 1);
+    EXPECT_EQ(profile.err, "There is no profile 9.\n");
+    const CtlResult trigger = Run({"app", "add", "--when", "sometimes", "steam", "2"});
+    EXPECT_EQ(trigger.status, 2);
+    EXPECT_EQ(trigger.err, "The option --when takes focused or running.\n");
+    EXPECT_EQ(Run({"app", "add", "steam"}).status, 2);
+    EXPECT_EQ(Run({"app", "add", "  ", "2"}).status, 2);
+    EXPECT_EQ(Run({"app", "list"}).out, "") << "nothing refused is stored";
+}
+
+TEST_F(CtlFixture, AppCommandsRunWhileTheWindowHoldsTheMouse) {
+    std::filesystem::create_directories(dir / "run");
+    const int fd = ::open(LockFile().c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const CtlResult add = Run({"app", "add", "steam", "2"});
+    EXPECT_EQ(add.status, 0) << add.err;
+    EXPECT_EQ(Run({"app", "list"}).out, "steam\tfocused\t2\tProfile 2\n");
+    ::close(fd);
+}
+
 }  // namespace
 }  // namespace vantrel::test

@@ -8,6 +8,7 @@
 
 #include "dialogs/dialog_test_support.h"
 #include "ui/dialogs/about_dlg.h"
+#include "ui/dialogs/app_rules_dlg.h"
 #include "ui/dialogs/cui_message_box.h"
 #include "ui/dialogs/dpi_msg_dlg.h"
 #include "ui/dialogs/mouse_palette_dlg.h"
@@ -74,6 +75,15 @@ TEST_P(DialogGrabTest, ModalDialogsDrawTheirContent) {
     GrabModal(QStringLiteral("ProfileDlg"), "profiles", [&] {
         ProfileDlg chooser(texts, {{1, {}}, {2, {}}, {3, QStringLiteral("FPS")}, {4, {}}}, 2);
         chooser.ShowAt(&owner, QRect(200, 120, 180, 36));
+    });
+    GrabModal(QStringLiteral("AppRulesDlg"), "app-rules", [&] {
+        AppRulesDlg::Actions actions;
+        actions.rules = [] {
+            return std::vector<AppRuleRow>{{QStringLiteral("steam"), true, 2}, {QStringLiteral("Blender"), false, 3}};
+        };
+        actions.running_programs = [] { return QStringList{QStringLiteral("steam"), QStringLiteral("blender")}; };
+        AppRulesDlg rules(texts, {{1, {}}, {2, {}}, {3, QStringLiteral("FPS")}, {4, {}}}, actions);
+        rules.Show(&owner);
     });
     GrabModal(QStringLiteral("About Window"), "about", [&] {
         AboutDlg about(texts, QStringLiteral("1.0.0"));

@@ -63,6 +63,9 @@ const Rows kExpectedSchema = {
      "profile INTEGER, light_id INTEGER, key_code INTEGER, key_rgb INTEGER)"},
     {"index", "keylightindex", "t_key_light_data",
      "CREATE INDEX keylightindex ON t_key_light_data(keylight_id)"},
+    {"table", "t_app_rule", "t_app_rule",
+     "CREATE TABLE t_app_rule(rule_id INTEGER PRIMARY KEY AUTOINCREMENT, application TEXT, trigger TEXT, "
+     "profile INTEGER)"},
 };
 
 // The settings rows of a new profile, in insertion order.

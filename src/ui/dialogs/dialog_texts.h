@@ -34,6 +34,17 @@ constexpr int kProductLine = 974;
 constexpr int kAbout = 975;
 constexpr int kColourTitle = 1210;    // the colour picker's window title
 constexpr int kProfilesTitle = 1211;  // the profile chooser's window title
+// The programs with a profile of their own (1500 to 1519).
+constexpr int kApplications = 1501;
+constexpr int kApplicationsHint = 1502;
+constexpr int kWhenFocused = 1503;
+constexpr int kWhileRunning = 1504;
+constexpr int kAddRule = 1505;
+constexpr int kRemoveRule = 1506;
+constexpr int kProgramName = 1507;
+constexpr int kRunningPrograms = 1508;
+constexpr int kNoRules = 1509;
+constexpr int kProgramNameRefused = 1510;
 }  // namespace dialog_text
 
 }  // namespace vantrel

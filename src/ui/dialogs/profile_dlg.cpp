@@ -33,7 +33,7 @@ int ProfileDlg::Rows() const { return std::clamp(static_cast<int>(profiles_.size
 
 void ProfileDlg::ShowAt(DUI::MWindow* owner, const QRect& below_global) {
     const int width = std::max(kMinWidth, below_global.width());
-    const int height = kMargin * 3 + Rows() * kRowHeight + kButtonHeight;
+    const int height = kMargin * 4 + Rows() * kRowHeight + 2 * kButtonHeight;
     if (!CreatePopup(owner, QStringLiteral("ProfileDlg"), Text(dialog_text::kProfilesTitle), QSize(width, height)))
         return;
     EnsureInitialised();
@@ -51,6 +51,7 @@ void ProfileDlg::InitUI() {
     }
     CreateControl("MButton2", kImportButton, {}, Text(dialog_text::kImportProfile));
     CreateControl("MButton2", kExportButton, {}, Text(dialog_text::kExportProfile));
+    CreateControl("MButton3", kApplicationsButton, {}, Text(dialog_text::kApplications));
 }
 
 void ProfileDlg::UISize(const QRect& client) {
@@ -63,6 +64,8 @@ void ProfileDlg::UISize(const QRect& client) {
         button->SetRect({kMargin, top, button_width, kButtonHeight});
     if (auto* button = GetControl(kExportButton))
         button->SetRect({kMargin * 2 + button_width, top, button_width, kButtonHeight});
+    if (auto* button = GetControl(kApplicationsButton))
+        button->SetRect({kMargin, top + kButtonHeight + kMargin, client.width() - 2 * kMargin, kButtonHeight});
 }
 
 void ProfileDlg::OnMessage(int control_id, int code, DUI::WParam wparam, DUI::LParam lparam) {
@@ -90,6 +93,8 @@ void ProfileDlg::OnMessage(int control_id, int code, DUI::WParam wparam, DUI::LP
         Act(kImport);
     } else if (control_id == kExportButton) {
         Act(kExport);
+    } else if (control_id == kApplicationsButton) {
+        Act(kApplications);
     }
 }
 
@@ -106,7 +111,7 @@ void ProfileDlg::Act(int action) {
     if (profile > 0 && owner) {
         // An import or export goes to the profile the user picked, so that
         // profile becomes the current one first.
-        if (list_changed_ && action != kSwitch)
+        if (list_changed_ && action != kSwitch && action != kApplications)
             owner->PostWindowMessage(kProfileChosenMessage, kSwitch, profile);
         owner->PostWindowMessage(kProfileChosenMessage, static_cast<DUI::WParam>(action), profile);
     }

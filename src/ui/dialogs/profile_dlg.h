@@ -18,7 +18,8 @@ struct ProfileChoice {
 
 // The profile drop-down under the main window's profile button: the
 // profiles of the model and the import and export actions. Each action
-// posts message 1705 to the owner (wparam 0 switch, 1 import, 2 export;
+// posts message 1705 to the owner (wparam 0 switch, 1 import, 2 export, 3
+// the applications' profiles;
 // lparam the selected profile) and closes the chooser. F2, or a double click
 // on the profile in force, opens a profile's name for renaming; the renamer
 // decides whether the typed name is taken.
@@ -28,9 +29,11 @@ public:
     static constexpr int kSwitch = 0;
     static constexpr int kImport = 1;
     static constexpr int kExport = 2;
+    static constexpr int kApplications = 3;  // the programs with a profile of their own
     static constexpr int kList = 31;
     static constexpr int kImportButton = 32;
     static constexpr int kExportButton = 33;
+    static constexpr int kApplicationsButton = 34;
 
     ProfileDlg(DialogTexts texts, std::vector<ProfileChoice> profiles, int current);
 

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMetaObject>
 #include <QPointer>
@@ -15,12 +16,15 @@
 
 #include "keys/item_names.h"
 #include "ui/dialogs/about_dlg.h"
+#include "ui/dialogs/app_rules_dlg.h"
 #include "ui/dialogs/cui_message_box.h"
 #include "ui/dialogs/dpi_msg_dlg.h"
 #include "ui/dialogs/profile_dlg.h"
 #include "ui/dialogs/save_wait_dlg.h"
 #include "ui/dui/manager.h"
+#include "ui/main/app_rules_actions.h"
 #include "ui/main/control_maker.h"
+#include "ui/main/filled_text.h"
 #include "ui/main/main_ids.h"
 #include "ui/main/main_layout.h"
 #include "ui/main/window_messages.h"
@@ -96,6 +100,8 @@ DeviceMainDlg::DeviceMainDlg(MainWindowSetup setup, Registry& registry, Language
       notices_(std::make_unique<DesktopNotices>(
           registry_, [this](int id) { return Text(id); }, [this](int type) { return ModelName(type); },
           [this] { return OutOfSight(); })),
+      app_rules_(std::make_unique<AppProfileSwitcher>(
+          store_, [this](int profile) { return SwitchProfileByRule(profile); }, [this] { ShowRuleInForce(); })),
       frame_(*this),
       home_(*this),
       panel_(*this),
@@ -127,6 +133,7 @@ DeviceMainDlg::~DeviceMainDlg() {
 
 void DeviceMainDlg::EndSession() {
     watcher_.reset();
+    app_rules_->Stop();
     events_->Detach();
     if (session_) session_->Stop();
     // After the worker: a call it still runs answers through the service.
@@ -174,6 +181,9 @@ bool DeviceMainDlg::OnInitDialog() {
     dpi_tip_->Open(this);
 
     StartDeviceWatch();
+    // The window's own focus source on X11; elsewhere the compositor tells
+    // the bus which application has the focus.
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) app_rules_->WatchX11Focus();
     session_->Start();
     ServeBus();
     const Catalogue& catalogue = session_->GetCatalogue();
@@ -384,9 +394,10 @@ DUI::LParam DeviceMainDlg::OnWindowMessage(int message, DUI::WParam wparam, DUI:
         case message::kDownloadProgress: updates_->DownloadProgress(static_cast<int>(wparam)); return 0;
         case message::kProfileChosen:
             if (lparam <= 0) return 0;
-            if (wparam == ProfileDlg::kSwitch) session_->SwitchProfile(static_cast<int>(lparam));
+            if (wparam == ProfileDlg::kSwitch) SwitchProfileByHand(static_cast<int>(lparam));
             if (wparam == ProfileDlg::kImport) profile_files_.Import(static_cast<int>(lparam));
             if (wparam == ProfileDlg::kExport) profile_files_.Export(static_cast<int>(lparam));
+            if (wparam == ProfileDlg::kApplications) ShowApplications();
             return 0;
         case message::kReloadTexts: ReloadAllTexts(); break;
         default: break;
@@ -478,17 +489,44 @@ void DeviceMainDlg::OnProfileButton() {
         MessageBox(main_text::kConnectFirst, main_text::kNotice);
         return;
     }
+    DUI::MButton* button = panel_.ProfileButton();
+    const QRect below = button ? QRect(button->mapToGlobal(QPoint(0, 0)), button->size()) : QRect();
+    ProfileDlg chooser(Texts(), ProfileChoices(), CurrentProfile());
+    chooser.SetRenamer([this](int profile, const QString& name) { return RenameProfile(profile, name); });
+    chooser.ShowAt(this, below);
+}
+
+void DeviceMainDlg::SwitchProfileByHand(int profile) {
+    session_->SwitchProfile(profile);
+    app_rules_->ManualSwitch(profile);
+}
+
+bool DeviceMainDlg::SwitchProfileByRule(int profile) {
+    if (!DeviceConnected()) return false;
+    session_->SwitchProfile(profile);
+    return true;
+}
+
+// The profile button says when a rule, not the user, chose the profile.
+void DeviceMainDlg::ShowRuleInForce() {
+    const std::optional<AppRule> rule = app_rules_->Engine().RuleInForce();
+    panel_.SetRuleNote(rule ? FilledText(Text(main_text::kChosenByRule), {QString::fromStdString(rule->application)})
+                            : QString());
+}
+
+std::vector<ProfileChoice> DeviceMainDlg::ProfileChoices() {
     std::vector<ProfileRecord> records;
     store_.ListProfiles(records);
     std::vector<ProfileChoice> choices;
     for (const ProfileRecord& record : records) {
         choices.push_back(ProfileChoice{record.profile, QString::fromStdString(record.name)});
     }
-    DUI::MButton* button = panel_.ProfileButton();
-    const QRect below = button ? QRect(button->mapToGlobal(QPoint(0, 0)), button->size()) : QRect();
-    ProfileDlg chooser(Texts(), std::move(choices), CurrentProfile());
-    chooser.SetRenamer([this](int profile, const QString& name) { return RenameProfile(profile, name); });
-    chooser.ShowAt(this, below);
+    return choices;
+}
+
+void DeviceMainDlg::ShowApplications() {
+    AppRulesDlg dialog(Texts(), ProfileChoices(), AppRulesActions(store_, *app_rules_));
+    dialog.Show(this);
 }
 
 // A refused name says why; a taken one is stored, and the panel shows it
@@ -539,6 +577,8 @@ void DeviceMainDlg::OnScreen(view::Screen screen) {
     home_.ShowScreen(screen);
     if (screen != view::Screen::DevicePages) ShowTrayTip();  // no mouse, no battery
     panel_.SetState(screen == view::Screen::DevicePages ? 1 : (screen == view::Screen::ReceiverWithoutMouse ? 2 : 0));
+    // A rule that wanted its profile while no mouse could take it gets it now.
+    if (screen == view::Screen::DevicePages) app_rules_->Reconsider();
     if (view_ == View::Settings) return;
     if (arrived && view_ == View::Home) {
         SelectTab(MainFrame::kButtonsPosition);
@@ -563,6 +603,7 @@ void DeviceMainDlg::OnModelLoaded(int device_type) {
     lighting_.ApplyDescriptor(descriptor_);
     pointer_.ApplyDescriptor(descriptor_);
     ShowBattery(device_type);
+    app_rules_->LoadModel(CurrentProfile());
 }
 
 void DeviceMainDlg::OnProfileShown(int profile, const QString& name) {

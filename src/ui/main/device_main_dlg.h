@@ -18,7 +18,9 @@
 #include "devices/hotplug_watcher.h"
 #include "store/datastore.h"
 #include "ui/dui/controls.h"
+#include "ui/dialogs/profile_dlg.h"
 #include "ui/dui/mdialog.h"
+#include "ui/main/app_profile_switcher.h"
 #include "ui/main/battery_state.h"
 #include "ui/main/buttons_page.h"
 #include "ui/main/desktop_notices.h"
@@ -150,6 +152,15 @@ public:
     DesktopNotices& Notices() { return *notices_; }
     SessionEvents& Events() { return *events_; }
     BatteryState& Battery() { return battery_; }
+    // The per-application profiles: rules, focus and running programs. The
+    // bus hands a compositor's focus to AppRules().ApplicationFocused, and
+    // reports rule edits with AppRules().ReloadRules(); a profile chosen by
+    // hand anywhere goes through SwitchProfileByHand. It lives as long as
+    // the window; after the session has ended it does nothing.
+    AppProfileSwitcher& AppRules() { return *app_rules_; }
+    // A profile the user chose (the chooser, the tray, vantrelctl through
+    // the bus): made current and written, and the base that rules return to.
+    void SwitchProfileByHand(int profile);
 
 protected:
     DUI::LParam OnWindowMessage(int message, DUI::WParam wparam, DUI::LParam lparam) override;
@@ -166,6 +177,8 @@ protected:
 
 private:
     void ShowStoredProfileName();
+    bool SwitchProfileByRule(int profile);
+    void ShowRuleInForce();
     void CreatePageAreas();
     void StartDeviceWatch();
     void AfterFirstPaint();
@@ -175,6 +188,8 @@ private:
     void OnCloseButton();
     void OnMaximiseButton();
     void OnProfileButton();
+    std::vector<ProfileChoice> ProfileChoices();
+    void ShowApplications();
     bool RenameProfile(int profile, const QString& typed);
     void ShowFromTray();
     void ShowView(View view);
@@ -202,6 +217,7 @@ private:
     BatteryState battery_;
     QtTranslations qt_translations_;
     std::unique_ptr<DesktopNotices> notices_;
+    std::unique_ptr<AppProfileSwitcher> app_rules_;
     InstanceServer instance_server_;
     std::unique_ptr<HotplugWatcher> watcher_;
     std::mutex hotplug_mutex_;

@@ -26,6 +26,8 @@ void DevicePanel::InitUI(QWidget* parent) {
     profile_caption_ = make.Text(static_id::kPanelProfileCaption, card_, type_size::kSmall, false, true);
     profile_ = make.Make<DUI::MButton>("MButton2", main_id::kProfileButton, card_);
     MarkDataText(profile_);
+    rule_note_ = make.Text(static_id::kPanelRuleNote, card_, type_size::kSmall, false, true);
+    SetRuleNote(QString());
     restore_ = make.Make<DUI::MButton>("MButton3", main_id::kPanelRestore, card_);
     website_ = make.Make<DUI::CTextButton>("CTextButton", main_id::kWebsiteLink, card_);
     SetBattery(-1);
@@ -45,6 +47,7 @@ void DevicePanel::UISize(const QRect& rect) {
     const int profile_top = battery_level_ >= 0 ? 160 : 124;
     Place(profile_caption_, QRect(kPadding, profile_top, width, 18));
     Place(profile_, QRect(kPadding, profile_top + 22, width, 36));
+    Place(rule_note_, QRect(kPadding, profile_top + 62, width, 18));
     Place(restore_, QRect(kPadding, rect.height() - 92, width, 32));
     Place(website_, QRect(kPadding, rect.height() - 48, width, 24));
 }
@@ -91,6 +94,13 @@ void DevicePanel::SetBattery(int level) {
 void DevicePanel::SetProfileName(const QString& name) {
     profile_name_ = name;
     if (profile_) profile_->SetTitle(name);
+}
+
+void DevicePanel::SetRuleNote(const QString& note) {
+    rule_note_text_ = note;
+    if (!rule_note_) return;
+    rule_note_->SetTitle(note);
+    rule_note_->SetVisible(!note.isEmpty());
 }
 
 }  // namespace vantrel

@@ -28,6 +28,10 @@ public:
     // -1 hides the gauge (a model without a battery).
     void SetBattery(int level);
     void SetProfileName(const QString& name);
+    // The line under the profile button that names the rule which chose the
+    // profile; empty hides it.
+    void SetRuleNote(const QString& note);
+    QString RuleNote() const { return rule_note_text_; }
 
     DUI::MButton* ProfileButton() const { return profile_; }
     QString ProfileName() const { return profile_name_; }
@@ -42,10 +46,12 @@ private:
     DUI::MText* battery_text_ = nullptr;
     DUI::MText* profile_caption_ = nullptr;
     DUI::MButton* profile_ = nullptr;
+    DUI::MText* rule_note_ = nullptr;
     DUI::MButton* restore_ = nullptr;
     DUI::CTextButton* website_ = nullptr;
     QRect rect_;
     QString profile_name_;
+    QString rule_note_text_;
     int status_id_ = 0;
     int battery_level_ = -1;
 };

@@ -69,6 +69,7 @@ constexpr int kPanelState = -233;
 constexpr int kPanelBattery = -234;
 constexpr int kPanelBatteryText = -235;
 constexpr int kPanelProfileCaption = -236;
+constexpr int kPanelRuleNote = -237;
 constexpr int kSettingsArea = -240;
 constexpr int kSettingsTitle = -241;
 constexpr int kGeneralCard = -242;
@@ -165,6 +166,8 @@ constexpr int kDeleteMacro = 1242;
 constexpr int kButtonInProfile = 1243;     // "%s" of button, "%s" of profile
 constexpr int kMoreButtons = 1244;         // "%d" more
 constexpr int kDesktopNotifications = 1400;
+// Per-application profiles take 1500 to 1519; the rest are the dialog's.
+constexpr int kChosenByRule = 1500;        // "%s" the application whose rule chose the profile
 }  // namespace main_text
 
 }  // namespace vantrel
