@@ -25,6 +25,8 @@ void RegisterTypes() {
     qDBusRegisterMetaType<QList<MacroItem>>();
     qDBusRegisterMetaType<SettingItem>();
     qDBusRegisterMetaType<QList<SettingItem>>();
+    qDBusRegisterMetaType<AppRuleItem>();
+    qDBusRegisterMetaType<QList<AppRuleItem>>();
 }
 
 }  // namespace vantrel::bus
@@ -125,6 +127,20 @@ QDBusArgument& operator<<(QDBusArgument& out, const vantrel::bus::SettingItem& i
 const QDBusArgument& operator>>(const QDBusArgument& in, vantrel::bus::SettingItem& item) {
     in.beginStructure();
     in >> item.key >> item.value;
+    in.endStructure();
+    return in;
+}
+
+QDBusArgument& operator<<(QDBusArgument& out, const vantrel::bus::AppRuleItem& item) {
+    out.beginStructure();
+    out << item.application << item.trigger << item.profile;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, vantrel::bus::AppRuleItem& item) {
+    in.beginStructure();
+    in >> item.application >> item.trigger >> item.profile;
     in.endStructure();
     return in;
 }

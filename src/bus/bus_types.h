@@ -22,6 +22,12 @@ struct MacroItem {  // (is)
     QString name;
 };
 
+struct AppRuleItem {  // (ssi)
+    QString application;
+    QString trigger;  // "focused" or "running"
+    int profile = 0;
+};
+
 struct SettingItem {  // (ss)
     QString key;
     QString value;
@@ -45,6 +51,8 @@ QDBusArgument& operator<<(QDBusArgument& out, const vantrel::bus::MacroItem& ite
 const QDBusArgument& operator>>(const QDBusArgument& in, vantrel::bus::MacroItem& item);
 QDBusArgument& operator<<(QDBusArgument& out, const vantrel::bus::SettingItem& item);
 const QDBusArgument& operator>>(const QDBusArgument& in, vantrel::bus::SettingItem& item);
+QDBusArgument& operator<<(QDBusArgument& out, const vantrel::bus::AppRuleItem& item);
+const QDBusArgument& operator>>(const QDBusArgument& in, vantrel::bus::AppRuleItem& item);
 
 Q_DECLARE_METATYPE(vantrel::DeviceRow)
 Q_DECLARE_METATYPE(vantrel::VersionRow)
@@ -52,3 +60,4 @@ Q_DECLARE_METATYPE(vantrel::ButtonRow)
 Q_DECLARE_METATYPE(vantrel::bus::ProfileItem)
 Q_DECLARE_METATYPE(vantrel::bus::MacroItem)
 Q_DECLARE_METATYPE(vantrel::bus::SettingItem)
+Q_DECLARE_METATYPE(vantrel::bus::AppRuleItem)

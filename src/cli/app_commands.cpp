@@ -1,8 +1,9 @@
-// The per-application rules: store-only commands, which run while the
-// window holds the mouse. The window takes a changed rule at its next look
-// at the store (a restart, or the bus telling it).
+// The per-application rules. They need no mouse: while a window serves the
+// session bus, edits go through it so that its rules follow at once; else
+// they are made on the store here.
 #include <optional>
 
+#include "bus/window_call.h"
 #include "cli/command_support.h"
 #include "rules/app_rule.h"
 #include "rules/app_rule_edit.h"
@@ -36,16 +37,21 @@ std::string RuleJson(DataStore& store, const std::string& application, const std
                        JsonField("name", JsonQuoted(ProfileNameOf(store, profile)))});
 }
 
-// What a refused edit tells the user.
+// What a refused edit tells the user; a name no rule may have is a usage error.
 int EditFailed(CliContext& cli, AppRuleEdit result, const std::string& application, const std::string& profile) {
-    switch (result) {
-        case AppRuleEdit::kNoSuchRule: return cli.Fail(kExitFailure, "There is no rule for " + application + ".");
-        case AppRuleEdit::kNoSuchProfile: return cli.Fail(kExitFailure, "There is no profile " + profile + ".");
-        case AppRuleEdit::kBadName:
-            return cli.Usage("A program name needs 1 to " + std::to_string(kMaxApplicationBytes) +
-                             " characters and no control characters.");
-        default: return cli.Fail(kExitFailure, "The rule could not be stored.");
-    }
+    const std::string sentence = AppRuleEditSentence(result, application, profile);
+    return result == AppRuleEdit::kBadName ? cli.Usage(sentence) : cli.Fail(kExitFailure, sentence);
+}
+
+// The edit made by the running window when one serves the bus, so that its
+// rules follow at once; else on the store here.
+// Nothing when no window serves.
+std::optional<Outcome<Done>> EditThroughWindow(const char* method, const QList<QVariant>& args) {
+    const std::unique_ptr<WindowCall> window = WindowCall::Connect();
+    if (!window) return std::nullopt;
+    const Outcome<QList<QVariant>> reply = window->Call(method, args);
+    if (!reply) return Outcome<Done>(reply.Error());
+    return Outcome<Done>(Done{});
 }
 
 struct AddArguments {
@@ -97,13 +103,20 @@ int CmdAppAdd(CliContext& cli, const CommandArgs& args) {
     if (!parsed) return kExitUsage;
     if (const int status = cli.OpenStore()) return status;
     const int profile = FindProfile(cli.Store(), parsed->profile);
-    const AppRuleEdit result = PutAppRule(cli.Store(), parsed->application, parsed->trigger, profile);
-    if (result != AppRuleEdit::kAdded && result != AppRuleEdit::kChanged) {
+    if (profile == 0) return EditFailed(cli, AppRuleEdit::kNoSuchProfile, parsed->application, parsed->profile);
+    if (CleanApplicationName(parsed->application).empty()) {
+        return EditFailed(cli, AppRuleEdit::kBadName, parsed->application, parsed->profile);
+    }
+    const std::string when(TriggerText(parsed->trigger));
+    const QList<QVariant> call{QString::fromStdString(parsed->application), QString::fromStdString(when), profile};
+    if (const std::optional<Outcome<Done>> done = EditThroughWindow("AddAppRule", call)) {
+        if (!*done) return cli.Fail(kExitFailure, done->Error().sentence);
+    } else if (const AppRuleEdit result = PutAppRule(cli.Store(), parsed->application, parsed->trigger, profile);
+               result != AppRuleEdit::kAdded && result != AppRuleEdit::kChanged) {
         return EditFailed(cli, result, parsed->application, parsed->profile);
     }
     AppRuleRecord stored;
     cli.Store().FindAppRule(CleanApplicationName(parsed->application), stored);
-    const std::string when(TriggerText(parsed->trigger));
     return Print(cli,
                  stored.application + " " + when + ": profile " + std::to_string(profile) + " " +
                      ProfileNameOf(cli.Store(), profile) + "\n",
@@ -113,8 +126,11 @@ int CmdAppAdd(CliContext& cli, const CommandArgs& args) {
 int CmdAppRemove(CliContext& cli, const CommandArgs& args) {
     if (!ArgumentCount(cli, args, 1, 1, "app remove APP")) return kExitUsage;
     if (const int status = cli.OpenStore()) return status;
-    const AppRuleEdit result = RemoveAppRule(cli.Store(), args[0]);
-    if (result != AppRuleEdit::kRemoved) return EditFailed(cli, result, args[0], "");
+    if (const std::optional<Outcome<Done>> done = EditThroughWindow("RemoveAppRule", {QString::fromStdString(args[0])})) {
+        if (!*done) return cli.Fail(kExitFailure, done->Error().sentence);
+    } else if (const AppRuleEdit result = RemoveAppRule(cli.Store(), args[0]); result != AppRuleEdit::kRemoved) {
+        return EditFailed(cli, result, args[0], "");
+    }
     return Print(cli, "Removed the rule for " + args[0] + "\n",
                  JsonObject({JsonField("application", JsonQuoted(args[0])), JsonField("removed", "true")}));
 }

@@ -58,4 +58,15 @@ AppRuleEdit RemoveAppRule(DataStore& store, const std::string& application) {
     return store.DeleteAppRule(record.rule_id) ? AppRuleEdit::kRemoved : AppRuleEdit::kStoreFailed;
 }
 
+std::string AppRuleEditSentence(AppRuleEdit result, const std::string& application, const std::string& profile) {
+    switch (result) {
+        case AppRuleEdit::kNoSuchRule: return "There is no rule for " + application + ".";
+        case AppRuleEdit::kNoSuchProfile: return "There is no profile " + profile + ".";
+        case AppRuleEdit::kBadName:
+            return "A program name needs 1 to " + std::to_string(kMaxApplicationBytes) +
+                   " characters and no control characters.";
+        default: return "The rule could not be stored.";
+    }
+}
+
 }  // namespace vantrel

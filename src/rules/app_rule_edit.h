@@ -31,6 +31,9 @@ inline constexpr std::size_t kMaxApplicationBytes = 255;
 AppRuleEdit PutAppRule(DataStore& store, const std::string& application, AppTrigger trigger, int profile);
 AppRuleEdit RemoveAppRule(DataStore& store, const std::string& application);
 
+// What a refused edit tells the user; `profile` as the user named it.
+std::string AppRuleEditSentence(AppRuleEdit result, const std::string& application, const std::string& profile);
+
 // The name as PutAppRule stores it, or empty when it would refuse it.
 std::string CleanApplicationName(const std::string& typed);
 

@@ -300,6 +300,51 @@ TEST_F(MouseServiceTest, VantrelctlWatchPrintsTheSignalsAsJsonLinesUntilInterrup
     EXPECT_EQ(watch.exitCode(), 0);
 }
 
+TEST_F(MouseServiceTest, ACompositorsFocusCallSwitchesToTheRulesProfileAndBack) {
+    const int base = f.window->CurrentProfile();
+    const CtlRun add = Ctl({QStringLiteral("app"), QStringLiteral("add"), QStringLiteral("Blender"), QStringLiteral("3")});
+    ASSERT_EQ(add.status, 0) << add.err;
+    // Made by the window: its rules hold it at once, without a restart.
+    ASSERT_TRUE(WaitUntil([this] { return f.window->AppRules().Engine().Rules().size() == 1; }));
+
+    const QDBusMessage focused = Call(QStringLiteral("ApplicationFocused"), {QStringLiteral("blender")});
+    ASSERT_EQ(focused.type(), QDBusMessage::ReplyMessage) << focused.errorMessage().toStdString();
+    EXPECT_TRUE(WaitUntil([this] { return f.store.GetActiveProfile() == 3 && f.window->CurrentProfile() == 3; }))
+        << "the rule's profile, matched without regard to case";
+    Call(QStringLiteral("ApplicationFocused"), {QStringLiteral("org.gnome.Terminal")});
+    EXPECT_TRUE(WaitUntil([this, base] { return f.window->CurrentProfile() == base; })) << "back to the base profile";
+
+    const CtlRun remove = Ctl({QStringLiteral("app"), QStringLiteral("remove"), QStringLiteral("blender")});
+    ASSERT_EQ(remove.status, 0) << remove.err;
+    EXPECT_TRUE(WaitUntil([this] { return f.window->AppRules().Engine().Rules().empty(); }));
+    const QDBusMessage wrong = Call(QStringLiteral("ApplicationFocused"), {7});
+    EXPECT_EQ(wrong.errorName().toStdString(), bus::kErrorInvalidArgument);
+}
+
+TEST_F(MouseServiceTest, AProfileChosenThroughTheBusIsTheBaseRulesReturnTo) {
+    const QDBusMessage add = Call(QStringLiteral("AddAppRule"), {QStringLiteral("game"), QStringLiteral("focused"), 3});
+    ASSERT_EQ(add.type(), QDBusMessage::ReplyMessage) << add.errorMessage().toStdString();
+    const QDBusMessage bad = Call(QStringLiteral("AddAppRule"), {QStringLiteral("game"), QStringLiteral("hovered"), 3});
+    EXPECT_EQ(bad.errorName().toStdString(), bus::kErrorInvalidArgument);
+    const QDBusMessage none = Call(QStringLiteral("AddAppRule"), {QStringLiteral("game"), QStringLiteral("focused"), 99});
+    EXPECT_EQ(none.errorName().toStdString(), bus::kErrorInvalidArgument) << "no profile 99";
+
+    const CtlRun use = Ctl({QStringLiteral("profile"), QStringLiteral("use"), QStringLiteral("2")});
+    ASSERT_EQ(use.status, 0) << use.err;
+    ASSERT_TRUE(WaitUntil([this] { return f.window->AppRules().Engine().BaseProfile() == 2; }));
+    Call(QStringLiteral("ApplicationFocused"), {QStringLiteral("game")});
+    ASSERT_TRUE(WaitUntil([this] { return f.window->CurrentProfile() == 3; }));
+    Call(QStringLiteral("ApplicationFocused"), {QString()});
+    EXPECT_TRUE(WaitUntil([this] { return f.window->CurrentProfile() == 2; })) << "the profile chosen by hand";
+
+    const QDBusMessage rules = Call(QStringLiteral("ListAppRules"));
+    ASSERT_EQ(rules.type(), QDBusMessage::ReplyMessage);
+    const auto items = qdbus_cast<QList<bus::AppRuleItem>>(rules.arguments().value(0));
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.front().application, QStringLiteral("game"));
+    EXPECT_EQ(items.front().profile, 3);
+}
+
 // A firmware update is minutes of exchanges the mouse takes nothing else
 // during: other calls are turned away at once instead of waiting behind it.
 class MouseServiceDuringFirmwareTest : public MouseServiceTest {

@@ -146,7 +146,19 @@ void DeviceMainDlg::EndSession() {
 void DeviceMainDlg::ServeBus() {
     if (!setup_.service_bus) return;
     service_ = std::make_unique<MouseService>(*session_, *setup_.service_bus);
-    if (!service_->Register()) std::cerr << "vantrel: the session bus name io.vantrel.Vantrel is taken\n";
+    // The hooks run on the bus thread or the worker; the rules live here.
+    const auto on_window = [this](std::function<void()> work) {
+        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+    };
+    WindowHooks hooks;
+    hooks.application_focused = [this, on_window](const std::string& app_id) {
+        on_window([this, app_id] { app_rules_->ApplicationFocused(app_id); });
+    };
+    hooks.profile_chosen = [this, on_window](int profile) {
+        on_window([this, profile] { app_rules_->ManualSwitch(profile); });
+    };
+    hooks.rules_changed = [this, on_window] { on_window([this] { app_rules_->ReloadRules(); }); };
+    if (!service_->Register(std::move(hooks))) std::cerr << "vantrel: the session bus name io.vantrel.Vantrel is taken\n";
 }
 
 int DeviceMainDlg::Run(int show) {

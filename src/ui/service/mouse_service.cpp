@@ -15,7 +15,8 @@ MouseService::~MouseService() {
 
 // Registered from here, then handed to the bus thread, where the bus
 // delivers every call to it from then on.
-bool MouseService::Register() {
+bool MouseService::Register(WindowHooks hooks) {
+    object_->SetHooks(std::move(hooks));
     const bool registered = object_->Register();
     object_->moveToThread(&thread_);
     thread_.start();

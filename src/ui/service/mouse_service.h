@@ -21,8 +21,8 @@ public:
     MouseService& operator=(const MouseService&) = delete;
 
     // Serves the object and takes the name; false when another process has
-    // the name or there is no bus.
-    bool Register();
+    // the name or there is no bus. `hooks` reach the window.
+    bool Register(WindowHooks hooks);
 
     const ServiceState& State() const { return object_->State(); }
 

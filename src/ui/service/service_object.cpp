@@ -10,6 +10,7 @@
 #include "commands/button_rows.h"
 #include "commands/mouse_operations.h"
 #include "keys/profile_file.h"
+#include "rules/app_rule_edit.h"
 
 namespace vantrel {
 
@@ -24,6 +25,7 @@ struct Call {
     DeviceSession& session;
     MouseOperations& operations;
     const QList<QVariant>& args;
+    const WindowHooks& hooks;
 
     int Int(int index) const { return args.value(index).toInt(); }
     std::string Text(int index) const { return args.value(index).toString().toStdString(); }
@@ -87,8 +89,10 @@ Reply ListProfiles(Call& call) {
 }
 
 Reply UseProfile(Call& call) {
-    return Answer<std::string>(call.operations.UseProfile(call.Int(0)),
-                               [](const std::string& name) { return QList<QVariant>{Q(name)}; });
+    const Outcome<std::string> name = call.operations.UseProfile(call.Int(0));
+    if (!name) return name.Error();
+    if (call.hooks.profile_chosen) call.hooks.profile_chosen(call.Int(0));
+    return QList<QVariant>{Q(name.Value())};
 }
 
 Reply ImportProfileFile(Call& call) {
@@ -163,6 +167,35 @@ Reply UpdateFirmware(Call& call) {
                                             });
 }
 
+Reply ListAppRules(Call& call) {
+    std::vector<AppRuleRecord> rules;
+    call.session.Store().ListAppRules(rules);
+    QList<bus::AppRuleItem> items;
+    for (const AppRuleRecord& rule : rules) items.push_back({Q(rule.application), Q(rule.trigger), rule.profile});
+    return QList<QVariant>{QVariant::fromValue(items)};
+}
+
+Reply RulesEdited(Call& call, AppRuleEdit result, AppRuleEdit wanted, const std::string& profile) {
+    if (result != wanted && !(wanted == AppRuleEdit::kAdded && result == AppRuleEdit::kChanged)) {
+        const bool refused = result != AppRuleEdit::kStoreFailed;
+        return Failure{refused ? FailureKind::InvalidArgument : FailureKind::Failed,
+                       AppRuleEditSentence(result, call.Text(0), profile)};
+    }
+    if (call.hooks.rules_changed) call.hooks.rules_changed();
+    return QList<QVariant>{};
+}
+
+Reply AddAppRule(Call& call) {
+    const std::optional<AppTrigger> trigger = TriggerFromText(call.Text(1));
+    if (!trigger) return InvalidArgument("The trigger must be focused or running, not \"" + call.Text(1) + "\".");
+    return RulesEdited(call, PutAppRule(call.session.Store(), call.Text(0), *trigger, call.Int(2)), AppRuleEdit::kAdded,
+                       std::to_string(call.Int(2)));
+}
+
+Reply RemoveAppRule(Call& call) {
+    return RulesEdited(call, vantrel::RemoveAppRule(call.session.Store(), call.Text(0)), AppRuleEdit::kRemoved, "");
+}
+
 const char* ErrorName(FailureKind kind) {
     switch (kind) {
         case FailureKind::InvalidArgument: return bus::kErrorInvalidArgument;
@@ -217,6 +250,9 @@ static const ServiceObject::Method kMethods[] = {
     {"RestoreDefaults", "", Needs::Mouse, RestoreDefaults},
     {"CheckForUpdates", "", Needs::Mouse, CheckForUpdates},
     {kFirmwareMethod, "sb", Needs::Mouse, UpdateFirmware},
+    {"ListAppRules", "", Needs::Store, ListAppRules},
+    {"AddAppRule", "ssi", Needs::Store, AddAppRule},
+    {"RemoveAppRule", "s", Needs::Store, RemoveAppRule},
 };
 
 ServiceObject::ServiceObject(DeviceSession& session, QDBusConnection connection)
@@ -243,6 +279,10 @@ bool ServiceObject::handleMessage(const QDBusMessage& message, const QDBusConnec
     if (message.type() != QDBusMessage::MethodCallMessage) return false;
     if (message.interface() == QLatin1String(kPropertiesInterface)) return HandleProperties(message);
     if (!message.interface().isEmpty() && message.interface() != QLatin1String(bus::kInterface)) return false;
+    if (message.member() == QLatin1String("ApplicationFocused")) {
+        ApplicationFocused(message);
+        return true;
+    }
     for (const Method& method : kMethods) {
         if (message.member() != QLatin1String(method.name)) continue;
         if (message.signature() != QLatin1String(method.signature)) {
@@ -269,12 +309,13 @@ void ServiceObject::Queue(const Method& method, const QDBusMessage& message) {
     DeviceSession& session = session_;
     QDBusConnection connection = connection_;
     std::shared_ptr<std::atomic<bool>> firmware_call = firmware ? firmware_call_ : nullptr;
-    session_.AddTask(Task::Call([&session, connection, message, run = method.run, needs = method.needs, firmware_call] {
+    session_.AddTask(Task::Call([&session, connection, message, run = method.run, needs = method.needs, firmware_call,
+                                 hooks = hooks_] {
         CommandView events(session.GetLanguage());
         session.SetCaller(&events);
         MouseOperations operations(session, events);
         const QList<QVariant> args = message.arguments();
-        Call call{session, operations, args};
+        Call call{session, operations, args, hooks};
         Reply reply = Failure{};
         if (auto failure = Unmet(needs, session)) {
             reply = *failure;
@@ -289,6 +330,18 @@ void ServiceObject::Queue(const Method& method, const QDBusMessage& message) {
             connection.send(message.createReply(std::get<QList<QVariant>>(reply)));
         }
     }));
+}
+
+// A compositor's script tells which application has the focus; the rules
+// decide on the window's thread, and a switch is a task like any other.
+void ServiceObject::ApplicationFocused(const QDBusMessage& message) {
+    if (message.signature() != QLatin1String("s")) {
+        connection_.send(ErrorReply(message, InvalidArgument("ApplicationFocused takes the arguments (s), not (" +
+                                                             message.signature().toStdString() + ").")));
+        return;
+    }
+    if (hooks_.application_focused) hooks_.application_focused(message.arguments().value(0).toString().toStdString());
+    connection_.send(message.createReply());
 }
 
 bool ServiceObject::HandleProperties(const QDBusMessage& message) {

@@ -3,12 +3,23 @@
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <atomic>
+#include <functional>
+#include <string>
 #include <memory>
 
 #include "ui/service/service_state.h"
 #include "ui/session/device_session.h"
 
 namespace vantrel {
+
+// What the service asks of the window itself; each may be called from the
+// bus thread or the worker, and hands its work to the window's thread.
+struct WindowHooks {
+    std::function<void(const std::string& app_id)> application_focused;
+    // A profile chosen by hand through the bus: the base rules return to.
+    std::function<void(int profile)> profile_chosen;
+    std::function<void()> rules_changed;
+};
 
 // The object served at /io/vantrel/Vantrel: the interface
 // io.vantrel.Vantrel1 and its properties. A call is checked where it
@@ -22,6 +33,9 @@ public:
     ServiceObject(DeviceSession& session, QDBusConnection connection);
     ~ServiceObject() override;
 
+    // Before Register.
+    void SetHooks(WindowHooks hooks) { hooks_ = std::move(hooks); }
+
     // Serves the object and takes the name; false when another process has
     // it or there is no bus.
     bool Register();
@@ -34,11 +48,13 @@ public:
 
 private:
     bool HandleProperties(const QDBusMessage& message);
+    void ApplicationFocused(const QDBusMessage& message);
     void Queue(const Method& method, const QDBusMessage& message);
 
     DeviceSession& session_;
     QDBusConnection connection_;
     std::unique_ptr<ServiceState> state_;
+    WindowHooks hooks_;
     bool registered_ = false;
     bool named_ = false;
     // A firmware update asked for over the bus, from the call to its answer.
