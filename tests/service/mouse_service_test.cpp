@@ -1,6 +1,7 @@
 // The window as the desktop's mouse service: vantrelctl and other callers
 // on a session bus of the test's own reach the emulated mouse through the
 // window's worker, hear its signals, and get errors for bad calls.
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -218,8 +219,16 @@ TEST_F(MouseServiceTest, ACallIsAnsweredWithoutTheWindowsThread) {
     EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
 }
 
+// Shown windows besides the main window: message boxes, offers, tips.
+int OtherShownWindows(const QWidget& main_window) {
+    int shown = 0;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) shown += widget != &main_window && widget->isVisible();
+    return shown;
+}
+
 TEST_F(MouseServiceTest, BadCallsGetErrorsAndLeaveTheStoreAsItWas) {
     const std::string before = StoreSnapshot();
+    const int shown_before = OtherShownWindows(*f.window);
     struct BadCall {
         const char* method;
         QList<QVariant> args;
@@ -252,6 +261,8 @@ TEST_F(MouseServiceTest, BadCallsGetErrorsAndLeaveTheStoreAsItWas) {
     EXPECT_EQ(unknown.type(), QDBusMessage::ErrorMessage);
     EXPECT_EQ(StoreSnapshot(), before);
     EXPECT_EQ(f.window->CurrentProfile(), f.store.GetActiveProfile());
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(OtherShownWindows(*f.window), shown_before) << "the caller is told; the window asks the user nothing";
 }
 
 TEST_F(MouseServiceTest, ListsReadTheStoreAsThePagesShowIt) {
