@@ -78,7 +78,7 @@ void DeviceSession::Start(bool start_up_tasks) {
 
 // Whatever the worker is doing ends at its next step: exchanges and waits
 // of the device manager, a download, a firmware stream between two
-// reports. The spec'd wait of one second is kept, then the join: the
+// reports. The stop still waits up to a second for the worker, then joins: the
 // members the worker uses live on until it has ended.
 void DeviceSession::Stop() {
     stopping_ = true;
