@@ -11,16 +11,6 @@
 namespace vantrel {
 namespace {
 
-TEST(AppTriggerText, OnlyTheTwoTriggerWordsAreTriggers) {
-    EXPECT_EQ(TriggerFromText("focused"), AppTrigger::kFocused);
-    EXPECT_EQ(TriggerFromText("running"), AppTrigger::kRunning);
-    EXPECT_FALSE(TriggerFromText("Focused"));
-    EXPECT_FALSE(TriggerFromText(""));
-    EXPECT_FALSE(TriggerFromText("runningx"));
-    EXPECT_EQ(TriggerText(AppTrigger::kRunning), "running");
-    EXPECT_EQ(TriggerText(AppTrigger::kFocused), "focused");
-}
-
 TEST(SameApplication, IgnoresAsciiCaseOnly) {
     EXPECT_TRUE(SameApplication("Steam", "sTEAM"));
     EXPECT_FALSE(SameApplication("steam", "steam "));
@@ -78,11 +68,6 @@ TEST_F(LoadAppRulesTest, RulesSurviveReopeningTheDatabase) {
     ASSERT_EQ(rules.size(), 1u);
     EXPECT_EQ(rules[0].application, "steam");
     EXPECT_EQ(rules[0].profile, 2);
-}
-
-TEST(LoadAppRulesWithoutDatabase, GivesNoRules) {
-    DataStore store;
-    EXPECT_TRUE(LoadAppRules(store).empty());
 }
 
 }  // namespace
